@@ -17,4 +17,10 @@ void TerminalWrite(std::string_view bytes);
 // time-out, -1 without a terminal). A negative timeout waits without limit.
 int TerminalRead(unsigned char* buffer, int capacity, int timeoutMs);
 
+// Work that must happen before the program waits (a key read, a key test, a delay): flushing
+// handle 1 and showing text memory on the terminal. Hooks run in the order they were added.
+using BeforeWaitHook = void (*)();
+void AddBeforeWaitHook(BeforeWaitHook hook);
+void RunBeforeWaitHooks();
+
 } // namespace platform
