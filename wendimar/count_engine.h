@@ -1,0 +1,92 @@
+// The byte rules that count one file: lines, form feeds, pages, widths, margins and oddities.
+// Pure: the caller reads the file and hands the bytes over in blocks of any size.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "wendimar/page_records.h"
+#include "wendimar/run_state.h"
+
+namespace wendimar {
+
+// The scan state of one file.
+struct ScanState {
+    std::uint64_t FFCount = 0;
+    std::uint64_t Pages = 0;
+    std::uint64_t LineCount = 0;
+    std::uint64_t LinesOnPage = 0;
+    std::uint64_t LongestPageInFile = 0;
+    std::uint64_t Col = 0;
+    std::uint64_t PageWidth = 0;
+    std::uint64_t OverallWidth = 0;
+    std::uint64_t Margin = 0;
+    std::uint64_t PageMargin = NoMargin;
+    std::uint64_t OverallMargin = NoMargin;
+    std::uint64_t CtrlZCount = 0;
+    std::uint64_t PendingCR = 0; // file position of the CR awaiting its line end
+    bool CRPending = false;
+    bool AtLineStart = true;
+    bool StartsWithFF = false;
+    bool HasTabs = false;
+    bool HasHiBits = false;
+    bool LoneCR = false;
+    bool OverSize = false;
+    bool NonEmpty = false;
+    bool LineUnfinished = false;
+    // A byte outside the blank set came since the last line feed or form feed (or the file
+    // start): the blank-span test, for any distance back.
+    bool TextSinceLineEnd = false;
+};
+
+// What the end of a file gives for its report.
+struct FileCount {
+    std::uint64_t PageCount = 0;
+    std::string PageText; // "3", or the range "12? 15?" of an over-size file
+    bool Ragged = false;  // ends at the end of a line but in the middle of a page
+};
+
+// Asked at every line feed whether the user wants to stop.
+class StopPoll {
+  public:
+    virtual bool StopRequested() = 0;
+
+  protected:
+    ~StopPoll() = default;
+};
+
+class CountEngine {
+  public:
+    // options gives LinesPerPage (above 0), TabWidth (above 0) and Verbose; records receives
+    // the page records of the file. poll may be null.
+    CountEngine(const RunState& options, PageRecords& records, StopPoll* poll = nullptr);
+
+    // Counts the next bytes of the file. False when the poll asked to stop at a line feed:
+    // that line feed and the bytes after it are not counted.
+    bool Feed(const unsigned char* data, std::size_t size);
+    // The end-of-file rules; call once, after the last Feed.
+    FileCount Finish();
+
+    const ScanState& State() const { return state_; }
+    std::uint64_t BytesSeen() const { return position_; }
+
+  private:
+    void RecordPage(std::uint64_t pageNumber, std::uint64_t lines, std::uint64_t width,
+                    std::uint64_t margin);
+
+    std::uint64_t linesPerPage_;
+    std::uint64_t tabWidth_;
+    bool verbose_;
+    PageRecords& records_;
+    StopPoll* poll_;
+    ScanState state_;
+    std::uint64_t position_ = 0; // file position of the next byte
+    unsigned char lastByte_ = 0;
+};
+
+// The page-count text and count of an over-size file: the three estimates sorted; the low one
+// alone when they agree, else "low? high?", counting as the high one.
+FileCount RangeOfEstimates(std::uint64_t a, std::uint64_t b, std::uint64_t c);
+
+} // namespace wendimar

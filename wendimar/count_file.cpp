@@ -1,0 +1,93 @@
+#include "wendimar/count_file.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/dos_file.h"
+#include "platform/exit_chain.h"
+#include "wendimar/file_report.h"
+#include "wendimar/page_list.h"
+#include "wendimar/page_records.h"
+#include "wendimar/progress.h"
+#include "wendimar/report_output.h"
+
+namespace wendimar {
+namespace {
+
+constexpr std::size_t ReadBufferSize = 32768;
+unsigned char readBuffer[ReadBufferSize];
+
+[[noreturn]] void StopHere(platform::DosFile& file) {
+    ScreenLine("\r\nYou said to stop here. ");
+    AbandonReportFile();
+    (void)platform::Close(file);
+    platform::ExitProgram(0);
+}
+
+void CannotOpen(const std::string& name, RunState& run) {
+    ScreenToColumn(1);
+    ReportLine(CannotOpenLine(name));
+    ReportLine("");
+    ++run.FilesCounted;
+}
+
+void PageList(const std::string& name, PageRecords& records, const RunState& run) {
+    if (records.Empty()) {
+        ReportLine("");
+        return;
+    }
+    const std::vector<std::string> lines = run.Compact
+                                               ? PrintCompactList(records)
+                                               : PrintPageTable(records, run.Verbose, run.LinesPerPage);
+    for (const std::string& line : lines) ReportLine(line);
+    if (records.Shortened()) {
+        (void)platform::FlushStdOut();
+        (void)platform::WriteStdErr("wendimar: " + name +
+                                    ": not enough memory: the page list is incomplete\n");
+    }
+    records.Clear();
+}
+
+} // namespace
+
+std::uint64_t CountFile(const std::string& name, RunState& run, StopPoll* stopKeys) {
+    platform::Result<platform::DosFile> opened = platform::OpenFile(name, platform::OpenMode::ReadOnly, 1);
+    if (!opened) {
+        CannotOpen(name, run);
+        return 0;
+    }
+    platform::DosFile file = std::move(*opened);
+
+    Progress progress;
+    progress.Begin(name);
+    PageRecords records;
+    CountEngine engine(run, records, stopKeys);
+    const std::size_t block = std::clamp<std::size_t>(run.BlockSize, 1, ReadBufferSize - 1);
+    for (;;) {
+        platform::Result<std::size_t> got = platform::ReadBytes(file, readBuffer, block);
+        if (!got) IoFailure(name, got.Error());
+        if (!engine.Feed(readBuffer, *got)) StopHere(file);
+        progress.Show(engine.State(), false);
+        if (*got < block) break;
+    }
+    (void)platform::Close(file);
+
+    const FileCount count = engine.Finish();
+    const ScanState& scan = engine.State();
+    run.TotalChars += engine.BytesSeen();
+    run.LineUnfinished = scan.LineUnfinished;
+    progress.Show(scan, true);
+
+    const std::vector<std::string> lines = FileReportLines(name, scan, count, run);
+    ScreenToColumn(1);
+    for (const std::string& line : lines) ReportLine(line);
+    PageList(name, records, run);
+
+    ++run.FilesCounted;
+    run.LongestPageOverall = std::max(run.LongestPageOverall, scan.LongestPageInFile);
+    if (scan.HasHiBits) run.AnyHiBits = true;
+    return count.PageCount;
+}
+
+} // namespace wendimar

@@ -1,0 +1,16 @@
+// The report: title, the files of every spec (wildcards expanded), the summary and notes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "wendimar/report_output.h"
+#include "wendimar/run_state.h"
+
+namespace wendimar {
+
+// Writes the whole report for specs, with the failures of the report copies shown after the
+// title, and closes the report file.
+void WriteReport(const std::vector<std::string>& specs, RunState& run, const OutputFailures& failures);
+
+} // namespace wendimar

@@ -1,0 +1,27 @@
+// Wendimar: counts lines and form feeds in text files and reports the pages each will take.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/exit_chain.h"
+#include "platform/memory.h"
+#include "wendimar/file_loop.h"
+#include "wendimar/gathering.h"
+#include "wendimar/report_output.h"
+
+int main(int argc, char** argv) {
+    platform::InstallExitChain();
+    platform::AddExitHandler(wendimar::AbandonReportFile);
+
+    wendimar::RunState run;
+    run.BlockSize = std::clamp<std::size_t>(platform::LargestFreeBlock(), 1, 32767);
+
+    const std::vector<std::string> params(argv + 1, argv + argc);
+    const std::vector<std::string> specs = wendimar::GatherEntries(params, run);
+    wendimar::OutputFailures failures;
+    if (run.ToReportFile || run.ToPrinter) failures = wendimar::OpenOutputs(run);
+    wendimar::WriteReport(specs, run, failures);
+    wendimar::FinishScreen();
+    platform::ExitProgram(0);
+}

@@ -1,0 +1,28 @@
+// The live count on the screen while a file is read: its name and ":", then the form feeds
+// at column 48 and the lines at column 65. Only on a terminal; updates are coalesced.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string_view>
+
+#include "wendimar/count_engine.h"
+
+namespace wendimar {
+
+class Progress {
+  public:
+    Progress();
+    // Writes the name and ":".
+    void Begin(std::string_view name);
+    // Shows the counts when the last update is old enough, and always when final.
+    void Show(const ScanState& scan, bool final);
+
+  private:
+    bool enabled_;
+    std::chrono::steady_clock::time_point last_{};
+    std::uint64_t shownFormFeeds_ = 0;
+    std::uint64_t shownLines_ = 0;
+};
+
+} // namespace wendimar

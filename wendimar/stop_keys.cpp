@@ -1,0 +1,31 @@
+#include "wendimar/stop_keys.h"
+
+#include "platform/keyboard.h"
+#include "platform/terminal.h"
+
+namespace wendimar {
+namespace {
+
+constexpr unsigned char CtrlC = 0x03, Esc = 0x1B;
+
+} // namespace
+
+bool KeyboardStop::StopRequested() {
+    if (!platform::KeyPressed()) return false;
+    unsigned char last = 0;
+    while (platform::KeyPressed()) {
+        const std::optional<platform::BiosKey> key = platform::ReadKey();
+        if (!key) break;
+        last = key->character;
+    }
+    return last == CtrlC || last == Esc;
+}
+
+StopPoll* ArmStopKeys() {
+    static KeyboardStop poll;
+    if (!platform::TerminalAvailable()) return nullptr;
+    platform::EnterRawMode();
+    return &poll;
+}
+
+} // namespace wendimar
