@@ -18,10 +18,15 @@ struct DosFile {
     int fd = -1;
     std::uint16_t recordSize = 128;
     std::string name; // the DOS name it was opened under, for messages
+    // A running executable cannot be opened for writing on Linux (text file busy): the handle
+    // then writes a copy, which Close renames over the original (mode and size kept).
+    std::string copyHostPath, originalHostPath;
     bool IsOpen() const { return fd >= 0; }
 };
 
-// Opens an existing file (names resolve case-insensitively).
+// Opens an existing file (names resolve case-insensitively). A directory cannot be opened
+// (AccessDenied); a missing file is FileNotFound, a missing directory on the way PathNotFound,
+// as is an unknown drive.
 Result<DosFile> OpenFile(std::string_view dosName, OpenMode mode, std::uint16_t recordSize = 128);
 // Creates or truncates a file for writing (and reading); new names are created lower case.
 Result<DosFile> CreateFile(std::string_view dosName, std::uint16_t recordSize = 128);
@@ -33,9 +38,21 @@ Status WriteBytes(DosFile& file, std::string_view data);
 Status Seek(DosFile& file, std::uint64_t byteOffset);
 Status SeekToEnd(DosFile& file);
 Result<std::uint64_t> SizeOf(const DosFile& file);
+// The byte offset of the next read or write.
+Result<std::uint64_t> Position(const DosFile& file);
+// Closes the handle (fd becomes -1 either way); FileNotOpen when it was not open.
 Status Close(DosFile& file);
 
+// Untyped-file block transfers in records of recordSize bytes (a record size of 0 counts as 1).
+// ReadRecords gives the number of whole records read: fewer than asked means end of file, and
+// the bytes of a last partial record are in buffer as well. WriteRecords writes all or fails.
+Result<std::size_t> ReadRecords(DosFile& file, void* buffer, std::size_t records);
+Status WriteRecords(DosFile& file, const void* data, std::size_t records);
+Status SeekRecord(DosFile& file, std::uint64_t record);
+
+// Renames within a drive; as on DOS an existing target is not replaced (AccessDenied).
 Status RenameFile(std::string_view fromDosName, std::string_view toDosName);
+// Deletes a file; a directory is AccessDenied.
 Status DeleteFile(std::string_view dosName);
 
 // Modification time in local time, split as DOS keeps it.
@@ -43,7 +60,12 @@ struct DosDateTime {
     std::uint16_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
 };
 Result<DosDateTime> FileDateTime(std::string_view dosName);
-// The packed DOS form: date = (year-1980)<<9 | month<<5 | day; time = hour<<11 | min<<5 | sec/2.
+// A POSIX time (seconds since 1970) in local time.
+DosDateTime LocalDateTimeOf(std::int64_t unixSeconds);
+// The packed DOS form, date in the high word and time in the low word:
+// date = (year-1980)<<9 | month<<5 | day; time = hour<<11 | min<<5 | sec/2.
+// Years outside 1980..2107 are held at the nearer end.
 std::uint32_t PackDosDateTime(const DosDateTime& when);
+DosDateTime UnpackDosDateTime(std::uint32_t packed);
 
 } // namespace platform

@@ -35,13 +35,21 @@ struct FileSearch {
 };
 
 // Searches the directory part of pattern ("C:\DOCS\*.TXT", "*.*", "A?.DAT") for entries whose
-// name matches the last component with DOS rules (8.3 wildcards, case-insensitive). Directories
-// and hidden entries are found only when attrMask asks for them; ordinary files always.
-// Returns the first match, or DosError::FileNotFound / NoMoreFiles / PathNotFound / InvalidDrive.
+// name matches the last component with DOS rules (8.3 wildcards, case-insensitive). Directories,
+// hidden entries (dot files) and system entries (devices, pipes, sockets) are found only when
+// attrMask has their bit; ordinary files always; "." and ".." never.
+// Returns the first match, or FileNotFound when nothing matches, PathNotFound for a missing
+// directory, InvalidDrive for an unknown drive. FindNext gives NoMoreFiles after the last.
 Result<FoundFile> FindFirst(std::string_view pattern, std::uint8_t attrMask, FileSearch& search);
 Result<FoundFile> FindNext(FileSearch& search);
 
-// DOS wildcard match of one name against one pattern component ("*.TXT", "?.*", "README").
+// DOS wildcard match of one name against one pattern component ("*.TXT", "?.*", "README"),
+// case-insensitive. A pattern with a dot matches the part before the name's last dot and the
+// extension after it separately, as DOS does: "*" matches any run, "?" one character or none at
+// the end of a part ("A?.TXT" matches "A.TXT"), and an extension of "*" or "?"s also matches a
+// name without one ("*.*" matches "README", "*." matches only such names). Long names match by
+// their last dot ("*.TXT" matches "my.notes.txt") or, failing that, as a whole. A pattern
+// without a dot matches the whole name ("*" matches everything).
 bool DosNameMatches(std::string_view pattern, std::string_view name);
 
 } // namespace platform

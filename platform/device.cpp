@@ -1,0 +1,212 @@
+#include "platform/device.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "platform/dos_name.h"
+#include "platform/environment.h"
+#include "platform/exit_chain.h"
+#include "platform/fd_io.h"
+
+extern char** environ;
+
+namespace platform {
+
+namespace {
+
+enum class TargetKind { Closed, Path, Pipe };
+
+struct DeviceSlot {
+    TargetKind kind = TargetKind::Closed;
+    int fd = -1;
+    pid_t child = -1;     // the spooler of a pipe target
+    bool isTty = false;   // a serial line: termios applies
+    bool rawWanted = false;
+};
+
+constexpr int DeviceCount = 7;
+constexpr const char* Labels[DeviceCount] = {"LPT1", "LPT2", "LPT3", "PRN", "COM1", "COM2", "COM3"};
+DeviceSlot slots[DeviceCount];
+bool closeAtExitAdded = false;
+
+int Index(DeviceId id) { return static_cast<int>(id); }
+
+std::string Setting(DeviceId id) { return GetEnv(std::string("PLATEN_") + Labels[Index(id)]); }
+
+// Without a target of its own, PRN is LPT1: one open target, one spooler job.
+DeviceSlot& SlotOf(DeviceId id) {
+    if (id == DeviceId::PRN && Setting(DeviceId::PRN).empty()) return slots[Index(DeviceId::LPT1)];
+    return slots[Index(id)];
+}
+
+bool PathExists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+Failure DeviceFailure(int err) { return {DosErrorFromErrno(err, DosError::DeviceFault), err}; }
+
+void KeepSigpipeFromKilling() {
+    struct sigaction current {};
+    if (::sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        ::sigaction(SIGPIPE, &ignore, nullptr);
+    }
+}
+
+void ApplyRaw(DeviceSlot& slot) {
+    if (slot.fd < 0 || !slot.isTty) return;
+    termios modes {};
+    if (::tcgetattr(slot.fd, &modes) != 0) return;
+    modes.c_oflag &= ~static_cast<tcflag_t>(OPOST); // no LF to CR LF or other output processing
+    (void)::tcsetattr(slot.fd, TCSADRAIN, &modes);
+}
+
+Status OpenPath(DeviceSlot& slot, const std::string& path) {
+    struct stat info {};
+    bool characterDevice = ::stat(path.c_str(), &info) == 0 && S_ISCHR(info.st_mode);
+    int fd = -1;
+    if (characterDevice) {
+        // A serial line may wait for carrier on open: open without blocking, then block again.
+        fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+        if (fd >= 0 && ::isatty(fd)) {
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+            slot.isTty = true;
+        } else if (fd >= 0) {
+            // A printer device checks that the printer is there only on a blocking open.
+            ::close(fd);
+            fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        }
+    } else {
+        bool underDev = path.rfind("/dev/", 0) == 0;
+        fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | (underDev ? 0 : O_CREAT), 0666);
+    }
+    if (fd < 0) return DeviceFailure(errno);
+    slot.kind = TargetKind::Path;
+    slot.fd = fd;
+    return {};
+}
+
+Status OpenPipe(DeviceSlot& slot, const std::string& command) {
+    if (command.find_first_not_of(' ') == std::string::npos) return Failure{DosError::DeviceFault, ENOENT};
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) return DeviceFailure(errno);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[0], 0);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    // The spooler gets SIGPIPE back (we ignore it) and no blocked signals.
+    sigset_t defaults, none;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    std::string shell = "sh", dashC = "-c", text = command;
+    char* argv[] = {shell.data(), dashC.data(), text.data(), nullptr};
+    pid_t child = -1;
+    int err = ::posix_spawn(&child, "/bin/sh", &actions, &attributes, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    ::close(ends[0]);
+    if (err != 0) {
+        ::close(ends[1]);
+        return DeviceFailure(err);
+    }
+    slot.kind = TargetKind::Pipe;
+    slot.fd = ends[1];
+    slot.child = child;
+    return {};
+}
+
+void CloseAllDevices() {
+    for (int i = 0; i < DeviceCount; ++i) (void)CloseDevice(static_cast<DeviceId>(i));
+}
+
+} // namespace
+
+std::optional<DeviceId> DeviceFromName(std::string_view dosName) {
+    if (!dosName.empty() && dosName.back() == ':') dosName.remove_suffix(1);
+    for (int i = 0; i < DeviceCount; ++i)
+        if (SameDosName(dosName, Labels[i])) return static_cast<DeviceId>(i);
+    return std::nullopt;
+}
+
+const char* DeviceLabel(DeviceId id) { return Labels[Index(id)]; }
+
+std::string DeviceTarget(DeviceId id) {
+    std::string setting = Setting(id);
+    if (!setting.empty()) return setting;
+    switch (id) {
+    case DeviceId::PRN: return DeviceTarget(DeviceId::LPT1);
+    case DeviceId::LPT1:
+    case DeviceId::LPT2:
+    case DeviceId::LPT3: {
+        std::string n = std::to_string(Index(id) - Index(DeviceId::LPT1));
+        std::string parallel = "/dev/lp" + n, usb = "/dev/usb/lp" + n;
+        return !PathExists(parallel) && PathExists(usb) ? usb : parallel;
+    }
+    case DeviceId::COM1:
+    case DeviceId::COM2:
+    case DeviceId::COM3: return "/dev/ttyS" + std::to_string(Index(id) - Index(DeviceId::COM1));
+    }
+    return {};
+}
+
+Status OpenDevice(DeviceId id) {
+    DeviceSlot& slot = SlotOf(id);
+    if (slot.kind != TargetKind::Closed) return {};
+    KeepSigpipeFromKilling();
+    std::string target = DeviceTarget(id);
+    Status opened = !target.empty() && target.front() == '|' ? OpenPipe(slot, target.substr(1)) : OpenPath(slot, target);
+    if (!opened) return opened;
+    if (!closeAtExitAdded) {
+        closeAtExitAdded = true;
+        AddExitHandler(CloseAllDevices);
+    }
+    if (slot.rawWanted) ApplyRaw(slot);
+    return {};
+}
+
+Status WriteDevice(DeviceId id, std::string_view bytes) {
+    Status opened = OpenDevice(id);
+    if (!opened) return opened;
+    int err = WriteAllToFd(SlotOf(id).fd, bytes.data(), bytes.size());
+    return err != 0 ? Status(DeviceFailure(err)) : Status{};
+}
+
+void SetDeviceRaw(DeviceId id) {
+    DeviceSlot& slot = SlotOf(id);
+    slot.rawWanted = true;
+    ApplyRaw(slot);
+}
+
+Status CloseDevice(DeviceId id) {
+    DeviceSlot& slot = SlotOf(id);
+    if (slot.kind == TargetKind::Closed) return {};
+    int err = ::close(slot.fd) == 0 ? 0 : errno;
+    bool commandFailed = false;
+    if (slot.kind == TargetKind::Pipe) {
+        int status = 0;
+        pid_t waited;
+        while ((waited = ::waitpid(slot.child, &status, 0)) < 0 && errno == EINTR) {
+        }
+        commandFailed = waited < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+    }
+    slot = DeviceSlot{};
+    if (err != 0) return DeviceFailure(err);
+    if (commandFailed) return Failure{DosError::DeviceFault, 0};
+    return {};
+}
+
+} // namespace platform
