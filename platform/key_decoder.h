@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 
 #include "platform/keyboard.h"
@@ -17,16 +18,41 @@ class KeyDecoder {
 
     // Feeds one byte from the terminal.
     void Add(std::uint8_t byte);
-    // Tells the decoder that no byte came for `elapsed` since the last Add.
+    // Tells the decoder that no byte has come for `elapsed` since the last Add (the whole
+    // silence, not an increment). From EscTimeout on, an unfinished sequence is settled: a lone
+    // ESC becomes Esc, ESC [ and ESC O become Alt+[ and Alt+O, anything else is dropped.
     void Timeout(std::chrono::milliseconds elapsed);
     // True while the decoder holds an unfinished sequence (the caller should wait EscTimeout).
-    bool Pending() const { return !partial_.empty(); }
+    bool Pending() const { return state_ != State::Ground; }
     bool HasKey() const { return !keys_.empty(); }
+    // The oldest decoded key; only when HasKey().
     BiosKey TakeKey();
 
+    // The next `CSI row ; column R` is a cursor position report, not Shift/Ctrl+F3. The
+    // expectation lasts until a report comes, so a late reply never turns into a key.
+    void ExpectCursorReport() { expectReport_ = true; }
+    std::optional<CursorPosition> TakeCursorReport();
+
   private:
-    void Flush();
-    std::string partial_;
+    enum class State { Ground, Escape, EscapeEscape, Csi, Ss3, LinuxFunction, Utf8, Skip };
+
+    void AddGround(std::uint8_t byte);
+    void AddEscape(std::uint8_t byte);
+    void AddSequence(std::uint8_t byte);
+    void AddUtf8(std::uint8_t byte);
+    void FinishSequence(std::uint8_t finalByte);
+    void EmitModifiedCharacter(int code, unsigned modifiers);
+    void Emit(BiosKey key) { keys_.push_back(key); }
+    void Reset();
+
+    State state_ = State::Ground;
+    bool altPrefix_ = false;     // ESC before a sequence: rxvt's and xterm's Alt+key
+    std::string parameters_;     // the bytes between the introducer and the final byte
+    char32_t utf8Code_ = 0;
+    int utf8Remaining_ = 0;
+    int utf8Length_ = 0;
+    bool expectReport_ = false;
+    std::optional<CursorPosition> report_;
     std::deque<BiosKey> keys_;
 };
 
