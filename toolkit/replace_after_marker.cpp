@@ -82,8 +82,8 @@ bool ReplaceAfterMarker(std::string_view name, std::uint32_t start, std::string_
 
     const std::uint64_t at = *found + marker.size();
     if (at + replacement.size() > fileSize) return false; // no room: the file must keep its size
-    // An executable that is running cannot be opened for writing (text file busy); writing a
-    // copy and renaming it over the original would go here.
+    // A running executable (text file busy) is written through a copy that Close renames over
+    // it, so the write has only succeeded once Close has.
     platform::Result<platform::DosFile> output =
         platform::OpenFile(name, platform::OpenMode::ReadWrite, 1);
     if (!output) return false;
