@@ -7,22 +7,17 @@ namespace toolkit {
 
 namespace {
 
-// Signed, like the original's 32-bit count: a mark taken in the first quarter second of the
-// day is below zero.
+// Signed: a mark taken in the first quarter second of the day lies below zero.
 std::int64_t timeMark = 0;
-
-void Tone(unsigned hertz, unsigned milliseconds) {
-    platform::Sound(hertz);
-    platform::Delay(milliseconds);
-}
 
 } // namespace
 
 void ErrorBeep() {
     if (!platform::SoundOn()) return;
-    Tone(1760, 10);
-    Tone(440, 30);
-    Tone(1760, 15);
+    // The 1760-440-1760 Hz steps are one short chirp; a terminal bell has one pitch and rings
+    // on every tone start, so the chirp is one bell that lasts the chirp's 55 ms.
+    platform::Sound(1760);
+    platform::Delay(10 + 30 + 15);
     platform::NoSound();
 }
 

@@ -34,7 +34,8 @@ TEST(ServicesKeys, KeyCodeTable) {
     // Everything else, the keypad 5 (76) among them, is "any other".
     EXPECT_EQ(KeyCode(76), KeyOther);
     for (int scan = 0; scan < 256; ++scan) {
-        if (!listed.count(scan)) EXPECT_EQ(KeyCode(std::uint8_t(scan)), 16) << "scan " << scan;
+        if (listed.count(scan)) continue;
+        EXPECT_EQ(KeyCode(std::uint8_t(scan)), 16) << "scan " << scan;
     }
 }
 
