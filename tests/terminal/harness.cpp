@@ -182,6 +182,8 @@ TestTerminal::TestTerminal() : state_(std::make_unique<TerminalState>()) {}
 
 TestTerminal::~TestTerminal() {
     Kill();
+    // Whatever the program started in its process group (a shell, say) must not outlive the test.
+    if (state_->pid > 0) kill(-state_->pid, SIGKILL);
     if (state_->master >= 0) close(state_->master);
     if (state_->vt) vterm_free(state_->vt);
 }
