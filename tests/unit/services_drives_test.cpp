@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "services_temp_dir.h"
 
 using namespace toolkit;
@@ -24,4 +26,10 @@ TEST_F(ServicesDrives, DriveProbes) {
     EXPECT_TRUE(DriveExists('c'));
     EXPECT_FALSE(DriveExists('Q')); // no PLATEN_DRIVE_Q in the test environment
     EXPECT_FALSE(DriveWritable('Q'));
+    setenv("PLATEN_DRIVE_D", Dir().c_str(), 1);
+    EXPECT_TRUE(DriveExists('d'));
+    EXPECT_TRUE(DriveWritable('d'));
+    EXPECT_EQ(CurrentDrive(), 3); // the working directory is now the root of D:
+    EXPECT_EQ(CurrentDir(), "D:\\");
+    unsetenv("PLATEN_DRIVE_D");
 }
