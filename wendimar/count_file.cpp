@@ -35,12 +35,11 @@ void CannotOpen(const std::string& name, RunState& run) {
 void PageList(const std::string& name, PageRecords& records, const RunState& run) {
     if (records.Empty()) {
         ReportLine("");
-        return;
+    } else {
+        const std::vector<std::string> lines =
+            run.Compact ? PrintCompactList(records) : PrintPageTable(records, run.Verbose, run.LinesPerPage);
+        for (const std::string& line : lines) ReportLine(line);
     }
-    const std::vector<std::string> lines = run.Compact
-                                               ? PrintCompactList(records)
-                                               : PrintPageTable(records, run.Verbose, run.LinesPerPage);
-    for (const std::string& line : lines) ReportLine(line);
     if (records.Shortened()) {
         (void)platform::FlushStdOut();
         (void)platform::WriteStdErr("wendimar: " + name +

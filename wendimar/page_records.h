@@ -28,7 +28,8 @@ class PageRecords {
     void Clear();
 
   private:
-    static constexpr std::size_t ChunkRecords = 1024;
+    // Small chunks, so that a tight heap still takes most of the records it has room for.
+    static constexpr std::size_t ChunkRecords = 64;
     std::vector<PageRecord*> chunks_;
     std::size_t size_ = 0;
     bool shortened_ = false;
