@@ -13,7 +13,9 @@ char UpperLetter(char letter) {
 
 } // namespace
 
-bool DriveExists(char letter) { return platform::DriveExists(UpperLetter(letter)); }
+bool DriveExists(char letter) {
+    return platform::DriveExists(UpperLetter(letter));
+}
 
 bool DriveWritable(char letter) {
     // The file system's own answer (read-only mount, no space left) rather than creating and
@@ -21,8 +23,12 @@ bool DriveWritable(char letter) {
     return platform::DriveWritable(UpperLetter(letter));
 }
 
-std::uint8_t CurrentDrive() { return static_cast<std::uint8_t>(platform::CurrentDriveNumber()); }
+std::uint8_t CurrentDrive() {
+    return static_cast<std::uint8_t>(platform::CurrentDriveNumber());
+}
 
-std::string CurrentDir() { return UpperCase(platform::CurrentDirectory()); }
+std::string CurrentDir() {
+    return UpperCase(platform::CurrentDirectory());
+}
 
 } // namespace toolkit

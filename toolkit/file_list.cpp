@@ -30,7 +30,8 @@ bool AppendFileList(std::string_view pattern, std::vector<std::string>& names) {
     }
     const std::string_view directory = DirectoryPart(pattern);
     platform::FileSearch search;
-    platform::Result<platform::FoundFile> found = platform::FindFirst(pattern, ListAttributes, search);
+    platform::Result<platform::FoundFile> found =
+        platform::FindFirst(pattern, ListAttributes, search);
     if (!found) return false;
     for (; found; found = platform::FindNext(search)) {
         std::string name(directory);

@@ -54,9 +54,13 @@ platform::Status OpenForReading(platform::DosFile& f, std::string_view name, boo
     return {};
 }
 
-platform::Status CloseFile(platform::DosFile& f) { return platform::Close(f); }
+platform::Status CloseFile(platform::DosFile& f) {
+    return platform::Close(f);
+}
 
-platform::Status CloseText(platform::DosFile& t) { return platform::Close(t); }
+platform::Status CloseText(platform::DosFile& t) {
+    return platform::Close(t);
+}
 
 bool TextFileExists(std::string_view name) {
     platform::DosFile f;

@@ -25,7 +25,9 @@ HeapBlock& HeapBlock::operator=(HeapBlock&& other) noexcept {
     return *this;
 }
 
-HeapBlock::~HeapBlock() { Release(); }
+HeapBlock::~HeapBlock() {
+    Release();
+}
 
 void HeapBlock::Release() {
     if (data_ != nullptr) platform::Release(data_, size_);

@@ -17,16 +17,18 @@ constexpr std::size_t ShortStringMax = 255;
 // Scan code -> key code; every scan code not listed keeps KeyOther.
 constexpr std::array<std::uint8_t, 256> BuildKeyCodes() {
     std::array<std::uint8_t, 256> codes{};
-    for (auto& code : codes) code = KeyOther;
-    constexpr std::uint8_t cursorScans[] = {72, 73, 132, 71, 119, 80, 81, 118,
-                                            79, 117, 77, 116, 75, 115, 82, 83};
-    for (std::uint8_t i = 0; i < 16; ++i) codes[cursorScans[i]] = i;
+    for (auto& code : codes)
+        code = KeyOther;
+    constexpr std::uint8_t cursorScans[] = {72, 73,  132, 71,  119, 80,  81, 118,
+                                            79, 117, 77,  116, 75,  115, 82, 83};
+    for (std::uint8_t i = 0; i < 16; ++i)
+        codes[cursorScans[i]] = i;
     // The function keys in blocks of twelve: F1..F10 have consecutive scans, F11/F12 another pair.
     struct Block {
         std::uint8_t firstCode, f1Scan, f11Scan;
     };
-    constexpr Block blocks[] = {{KeyF1, 59, 133}, {KeyCtrlF1, 94, 137},
-                                {KeyShiftF1, 84, 135}, {KeyAltF1, 104, 139}};
+    constexpr Block blocks[] = {
+        {KeyF1, 59, 133}, {KeyCtrlF1, 94, 137}, {KeyShiftF1, 84, 135}, {KeyAltF1, 104, 139}};
     for (const Block& block : blocks) {
         for (std::uint8_t k = 0; k < 10; ++k)
             codes[block.f1Scan + k] = static_cast<std::uint8_t>(block.firstCode + k);
@@ -60,7 +62,9 @@ std::optional<KeyRead> ReadKeyEx() {
     return KeyReadOf(*key);
 }
 
-std::uint8_t KeyCode(std::uint8_t scan) { return KeyCodes[scan]; }
+std::uint8_t KeyCode(std::uint8_t scan) {
+    return KeyCodes[scan];
+}
 
 void EchoToConsole(std::string_view text) {
     // The console is best effort: a failed echo must not end the input.
@@ -87,9 +91,14 @@ bool ReadLineEcho(std::string& s, std::size_t maxLen, const LineInputPorts& port
             continue;
         }
         switch (key->character) {
-        case Backspace: DeleteLast(s, ports); break;
-        case Escape: s.assign(1, static_cast<char>(Escape)); return true;
-        case CarriageReturn: return true;
+        case Backspace:
+            DeleteLast(s, ports);
+            break;
+        case Escape:
+            s.assign(1, static_cast<char>(Escape));
+            return true;
+        case CarriageReturn:
+            return true;
         default:
             s.push_back(static_cast<char>(key->character));
             ports.echo(std::string_view(&s.back(), 1));

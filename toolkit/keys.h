@@ -21,9 +21,22 @@ struct KeyRead {
 
 // The key codes of KeyCode that callers name.
 enum : std::uint8_t {
-    KeyUp = 0, KeyPgUp = 1, KeyCtrlPgUp = 2, KeyHome = 3, KeyCtrlHome = 4,
-    KeyDown = 5, KeyPgDn = 6, KeyCtrlPgDn = 7, KeyEnd = 8, KeyCtrlEnd = 9,
-    KeyRight = 10, KeyCtrlRight = 11, KeyLeft = 12, KeyCtrlLeft = 13, KeyIns = 14, KeyDel = 15,
+    KeyUp = 0,
+    KeyPgUp = 1,
+    KeyCtrlPgUp = 2,
+    KeyHome = 3,
+    KeyCtrlHome = 4,
+    KeyDown = 5,
+    KeyPgDn = 6,
+    KeyCtrlPgDn = 7,
+    KeyEnd = 8,
+    KeyCtrlEnd = 9,
+    KeyRight = 10,
+    KeyCtrlRight = 11,
+    KeyLeft = 12,
+    KeyCtrlLeft = 13,
+    KeyIns = 14,
+    KeyDel = 15,
     KeyOther = 16,
     KeyF1 = 17,      // F1..F12 are 17..28
     KeyCtrlF1 = 29,  // Ctrl+F1..F12 are 29..40

@@ -19,7 +19,8 @@ MarkerSearch::MarkerSearch(std::string_view marker) : marker_(marker) {
     const std::size_t m = marker.size();
     skip_.fill(m);
     // Positions 1..m: the last occurrence of a byte wins, so the last marker byte has skip 0.
-    for (std::size_t i = 1; i <= m; ++i) skip_[static_cast<std::uint8_t>(marker[i - 1])] = m - i;
+    for (std::size_t i = 1; i <= m; ++i)
+        skip_[static_cast<std::uint8_t>(marker[i - 1])] = m - i;
     // A shift of m - j + 1 after a mismatch at position j (with the last byte matched) skips a
     // match when the last byte recurs earlier in the marker ("BAAA" in "xBAAA"). Bounding it by
     // the distance to that earlier occurrence keeps every match; a marker whose last byte is
@@ -38,7 +39,8 @@ std::optional<std::size_t> MarkerSearch::FindIn(const std::uint8_t* text,
     // pos is the text index under the marker's last byte; compare from there backwards.
     for (std::size_t pos = m - 1; pos < length;) {
         std::size_t j = m; // 1-based marker position being compared
-        while (j > 0 && text[pos - (m - j)] == static_cast<std::uint8_t>(marker_[j - 1])) --j;
+        while (j > 0 && text[pos - (m - j)] == static_cast<std::uint8_t>(marker_[j - 1]))
+            --j;
         if (j == 0) return pos + 1 - m;
         const std::size_t byMismatch = j < m ? std::min(m - j + 1, lastShift_) : 1;
         pos += std::max(skip_[text[pos]], byMismatch);
@@ -53,8 +55,8 @@ bool ReplaceAfterMarker(std::string_view name, std::uint32_t start, std::string_
     if (size <= 0 || start >= size) return false;
     const auto fileSize = static_cast<std::uint64_t>(size);
 
-    const std::size_t window = std::min<std::uint64_t>(
-        {fileSize - start, MarkerWindowMax, platform::LargestFreeBlock()});
+    const std::size_t window =
+        std::min<std::uint64_t>({fileSize - start, MarkerWindowMax, platform::LargestFreeBlock()});
     // Consecutive windows overlap by this much, so a marker (and the bytes it is followed by)
     // lying across a window border is still seen whole in the next window.
     const std::size_t overlap = marker.size() + replacement.size() + extraOverlap;

@@ -37,7 +37,9 @@ void AlarmOff() {
     WaitUntil(189);
 }
 
-void MarkTime() { timeMark = static_cast<std::int64_t>(platform::TimeOfDayHundredths()) - 25; }
+void MarkTime() {
+    timeMark = static_cast<std::int64_t>(platform::TimeOfDayHundredths()) - 25;
+}
 
 std::uint32_t HundredthsToWait(std::int64_t mark, std::uint16_t n, std::uint32_t now,
                                std::uint32_t startedAt) {

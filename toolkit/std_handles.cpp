@@ -4,7 +4,9 @@
 
 namespace toolkit {
 
-bool StdinReady() { return platform::StdinReady(); }
+bool StdinReady() {
+    return platform::StdinReady();
+}
 
 std::optional<KeyRead> ReadStdinChar() {
     const std::optional<unsigned char> first = platform::ReadStdinChar();
@@ -14,8 +16,12 @@ std::optional<KeyRead> ReadStdinChar() {
     return KeyRead{scan.value_or(0), true};
 }
 
-void WriteStdOut(std::string_view s) { (void)platform::WriteStdOut(s); }
+void WriteStdOut(std::string_view s) {
+    (void)platform::WriteStdOut(s);
+}
 
-void WriteStdErr(std::string_view s) { (void)platform::WriteStdErr(s); }
+void WriteStdErr(std::string_view s) {
+    (void)platform::WriteStdErr(s);
+}
 
 } // namespace toolkit

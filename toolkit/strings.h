@@ -19,6 +19,8 @@ std::string TrimSet(std::string_view s, std::string_view set = {});
 std::string UpperCase(std::string_view s);
 // The first n characters of s (all of s when it is shorter): a value kept in a string of that
 // maximum length.
-inline std::string_view CutTo(std::string_view s, std::size_t n) { return s.substr(0, n); }
+inline std::string_view CutTo(std::string_view s, std::size_t n) {
+    return s.substr(0, n);
+}
 
 } // namespace toolkit

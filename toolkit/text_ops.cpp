@@ -53,7 +53,9 @@ std::string HexWord(std::uint16_t w) {
     return HexByte(static_cast<std::uint8_t>(w >> 8)) + HexByte(static_cast<std::uint8_t>(w));
 }
 
-std::string PointerText(FarPointer p) { return HexWord(p.segment) + ":" + HexWord(p.offset); }
+std::string PointerText(FarPointer p) {
+    return HexWord(p.segment) + ":" + HexWord(p.offset);
+}
 
 void NormalizePointer(FarPointer& p) {
     p.segment = static_cast<std::uint16_t>(p.segment + (p.offset >> 4));

@@ -10,7 +10,8 @@ class ServicesFiles : public ServicesTempDir {};
 
 TEST_F(ServicesFiles, AppendWritesAtTheEnd) {
     Write("out.txt", "head");
-    platform::Result<platform::DosFile> f = platform::OpenFile("out.txt", platform::OpenMode::ReadWrite, 1);
+    platform::Result<platform::DosFile> f =
+        platform::OpenFile("out.txt", platform::OpenMode::ReadWrite, 1);
     ASSERT_TRUE(f.Ok());
     ASSERT_TRUE(platform::Seek(*f, 0).Ok());
     EXPECT_TRUE(AppendToFile(*f, "-codes").Ok());

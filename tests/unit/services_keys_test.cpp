@@ -12,11 +12,10 @@ TEST(ServicesKeys, KeyCodeTable) {
         int scan, code;
     };
     const Row rows[] = {
-        {72, 0},   {73, 1},   {132, 2},  {71, 3},   {119, 4},  {80, 5},   {81, 6},
-        {118, 7},  {79, 8},   {117, 9},  {77, 10},  {116, 11}, {75, 12},  {115, 13},
-        {82, 14},  {83, 15},  {59, 17},  {68, 26},  {133, 27}, {134, 28}, {94, 29},
-        {103, 38}, {137, 39}, {138, 40}, {84, 41},  {93, 50},  {135, 51}, {136, 52},
-        {104, 53}, {113, 62}, {139, 63}, {140, 64},
+        {72, 0},  {73, 1},  {132, 2},  {71, 3},   {119, 4},  {80, 5},   {81, 6},   {118, 7},
+        {79, 8},  {117, 9}, {77, 10},  {116, 11}, {75, 12},  {115, 13}, {82, 14},  {83, 15},
+        {59, 17}, {68, 26}, {133, 27}, {134, 28}, {94, 29},  {103, 38}, {137, 39}, {138, 40},
+        {84, 41}, {93, 50}, {135, 51}, {136, 52}, {104, 53}, {113, 62}, {139, 63}, {140, 64},
     };
     std::set<int> listed;
     for (const Row& row : rows) {
@@ -58,13 +57,16 @@ struct Script {
                     keys.pop_front();
                     return key;
                 },
-                [this](std::string_view text) { screen += text; },
-                [this] { screen += '!'; }};
+                [this](std::string_view text) { screen += text; }, [this] { screen += '!'; }};
     }
 };
 
-KeyRead Plain(char c) { return {std::uint8_t(c), false}; }
-KeyRead Extended(std::uint8_t scan) { return {scan, true}; }
+KeyRead Plain(char c) {
+    return {std::uint8_t(c), false};
+}
+KeyRead Extended(std::uint8_t scan) {
+    return {scan, true};
+}
 
 } // namespace
 
@@ -81,13 +83,38 @@ TEST(ServicesKeys, ReadLineEchoEditsAndEnds) {
         {"enter ends", {Plain('1'), Plain('2'), Plain('\r'), Plain('9')}, 5, true, "12", "12", 1},
         {"backspace and left delete",
          {Plain('a'), Plain('b'), Plain('\b'), Extended(ScanLeft), Plain('c'), Plain('\r')},
-         5, true, "c", "ab\b \b\b \bc", 0},
-        {"delete on empty beeps", {Plain('\b'), Extended(ScanLeft), Plain('\r')}, 5, true, "",
-         "!!", 0},
-        {"other extended keys beep", {Extended(72), Plain('x'), Plain('\r')}, 5, true, "x", "!x", 0},
-        {"escape gives escape alone", {Plain('a'), Plain('\x1b'), Plain('b')}, 5, true, "\x1b",
-         "a", 1},
-        {"full at maxLen", {Plain('1'), Plain('2'), Plain('3'), Plain('4')}, 3, true, "123", "123",
+         5,
+         true,
+         "c",
+         "ab\b \b\b \bc",
+         0},
+        {"delete on empty beeps",
+         {Plain('\b'), Extended(ScanLeft), Plain('\r')},
+         5,
+         true,
+         "",
+         "!!",
+         0},
+        {"other extended keys beep",
+         {Extended(72), Plain('x'), Plain('\r')},
+         5,
+         true,
+         "x",
+         "!x",
+         0},
+        {"escape gives escape alone",
+         {Plain('a'), Plain('\x1b'), Plain('b')},
+         5,
+         true,
+         "\x1b",
+         "a",
+         1},
+        {"full at maxLen",
+         {Plain('1'), Plain('2'), Plain('3'), Plain('4')},
+         3,
+         true,
+         "123",
+         "123",
          1},
         {"keys run out", {Plain('1')}, 3, false, "1", "1", 0},
     };

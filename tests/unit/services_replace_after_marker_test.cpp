@@ -34,15 +34,18 @@ TEST(ServicesMarkerSearch, FindsTheFirstOccurrence) {
         {"ABAB", "AABAB", 1},
         {"A", "xyzA", 3},
     };
-    for (const Case& c : cases) EXPECT_EQ(Find(c.marker, c.text), c.at) << c.marker << " in " << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(Find(c.marker, c.text), c.at) << c.marker << " in " << c.text;
 }
 
 TEST(ServicesMarkerSearch, AgreesWithPlainSearchOnSmallAlphabets) {
     std::mt19937 random(7);
     for (int round = 0; round < 20000; ++round) {
         std::string marker(1 + random() % 5, 'A'), text(random() % 24, 'A');
-        for (char& c : marker) c = char('A' + random() % 2);
-        for (char& c : text) c = char('A' + random() % 3);
+        for (char& c : marker)
+            c = char('A' + random() % 2);
+        for (char& c : text)
+            c = char('A' + random() % 3);
         const std::size_t at = std::string_view(text).find(marker);
         const std::optional<std::size_t> expected =
             at == std::string_view::npos ? std::nullopt : std::optional(at);
@@ -56,7 +59,8 @@ TEST_F(ServicesReplaceAfterMarker, FindsTheMarkerAcrossWindows) {
     const std::string replacement = "\x01\x02\x03\x04";
     // Windows of 32768 overlapping by marker + replacement (11 bytes): they start at 0, 32757,
     // 65514 and 98271.
-    const std::size_t positions[] = {0, 32757, 32760, 32761, 32765, 32768, 65510, 65512, 65520, 99989};
+    const std::size_t positions[] = {0,     32757, 32760, 32761, 32765,
+                                     32768, 65510, 65512, 65520, 99989};
     for (const std::size_t position : positions) {
         std::string bytes(100000, 'x');
         bytes.replace(position, 7, "COLORS:");

@@ -52,7 +52,8 @@ TEST(ServicesTextOps, ReplaceAll) {
     std::string s(200, '*');
     ReplaceAll("*", "ab", s);
     std::string expected;
-    for (int i = 0; i < 128; ++i) expected += "ab";
+    for (int i = 0; i < 128; ++i)
+        expected += "ab";
     expected.resize(255); // the growing text stays within 255 characters
     EXPECT_EQ(s, expected);
     std::string cut = "$";
@@ -69,10 +70,8 @@ TEST(ServicesTextOps, HexWordAndPointers) {
         FarPointer in, out;
     };
     const Case cases[] = {
-        {{0x1000, 0x0000}, {0x1000, 0x0000}},
-        {{0x1000, 0x000F}, {0x1000, 0x000F}},
-        {{0x1000, 0x0010}, {0x1001, 0x0000}},
-        {{0x1234, 0xFFFF}, {0x2233, 0x000F}},
+        {{0x1000, 0x0000}, {0x1000, 0x0000}}, {{0x1000, 0x000F}, {0x1000, 0x000F}},
+        {{0x1000, 0x0010}, {0x1001, 0x0000}}, {{0x1234, 0xFFFF}, {0x2233, 0x000F}},
         {{0xFFFF, 0x0020}, {0x0001, 0x0000}}, // the segment wraps at 16 bits
     };
     for (const Case& c : cases) {
