@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using namespace toolkit;
 
 TEST(ServicesSounds, HundredthsToWait) {
@@ -26,7 +28,8 @@ TEST(ServicesSounds, HundredthsToWait) {
 }
 
 TEST(ServicesSounds, SoundsOffNeverWait) {
-    // The tests run with PLATEN_NOSOUND=1: the alarm and the beep must not block.
+    // With sounds off the alarm, the beep and a long wait must not block.
+    setenv("PLATEN_NOSOUND", "1", 1);
     MarkTime();
     WaitUntil(60000);
     AlarmOn();
