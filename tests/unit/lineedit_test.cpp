@@ -4,7 +4,12 @@
 
 #include <deque>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
+#include "platform/text_memory.h"
+#include "platform/video_bios.h"
+#include "toolkit/display.h"
 #include "toolkit/script_input.h"
 
 using namespace toolkit;
@@ -123,6 +128,182 @@ TEST(EditField, Terminators) {
     EXPECT_TRUE(IsTerminator(Plain('\x1b')));
     EXPECT_FALSE(IsTerminator(Ext(27))); // an extended key with scan code 27 is no Esc
     EXPECT_FALSE(IsTerminator(Plain('a')));
+}
+
+// EditLine itself, with keys from a fake keyboard (or the script buffer) and the screen read
+// back from text memory.
+class EditLineTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        platform::ResetVideo(platform::VideoAdapter::Ega, 25);
+        display.Adapter = AdapterEga;
+        keys.clear();
+        cursorAtRead.clear();
+        beeps = 0;
+        SetKeyboardReader([this] {
+            const platform::CursorInfo cursor = platform::GetCursor(0);
+            cursorAtRead.push_back(cursor.column + 1);
+            if (keys.empty()) {
+                ADD_FAILURE() << "the editor read more keys than were typed";
+                return platform::BiosKey{13, 28};
+            }
+            const platform::BiosKey key = keys.front();
+            keys.pop_front();
+            return key;
+        });
+        SetEditorBeep([this] { ++beeps; });
+        ASSERT_TRUE(LoadScript("", "", ScriptVariant::KorvanDobbrin)); // no script
+    }
+    void TearDown() override {
+        SetKeyboardReader({});
+        SetEditorBeep({});
+    }
+
+    void Type(std::string_view text) {
+        for (char c : text) keys.push_back({static_cast<std::uint8_t>(c), 0});
+    }
+    void Press(std::uint8_t scan) { keys.push_back({0, scan}); }
+
+    // Edits text at (5, 10) in 0x70, indicator at (5, 70) in 0x1E.
+    std::string Edit(std::string text, int maxLen, bool scripted = false,
+                     const CharSet& allowed = {}) {
+        EditLine(text, 5, 10, 0x70, 5, 70, 0x1E, maxLen, scripted, allowed);
+        EXPECT_TRUE(keys.empty()) << keys.size() << " typed keys left unread";
+        return text;
+    }
+
+    static std::string Cells(int row, int col, int count, std::uint8_t* attrOut = nullptr) {
+        std::vector<std::uint8_t> bytes(2 * static_cast<std::size_t>(count));
+        platform::LoadTextMemory(static_cast<std::size_t>((row - 1) * 160 + (col - 1) * 2),
+                                 bytes.data(), bytes.size());
+        std::string chars;
+        for (int i = 0; i < count; ++i) chars += static_cast<char>(bytes[2 * i]);
+        if (attrOut) *attrOut = bytes[1];
+        return chars;
+    }
+
+    std::deque<platform::BiosKey> keys;
+    std::vector<int> cursorAtRead; // cursor column (1-based) at each key read
+    int beeps = 0;
+};
+
+TEST_F(EditLineTest, FirstKeyReplacesOrKeepsTheProposedText) {
+    Type("x\r");
+    EXPECT_EQ(Edit("abc", 10), "x");
+    Press(Right);
+    Type("x\r");
+    EXPECT_EQ(Edit("abc", 10), "axbc");
+    Type("\r");
+    EXPECT_EQ(Edit("abc", 10), "abc");
+    Type("\b\r"); // Backspace is a typed key too: the proposal goes, then it beeps
+    EXPECT_EQ(Edit("abc", 10), "");
+    EXPECT_EQ(beeps, 1);
+}
+
+TEST_F(EditLineTest, EndingKeys) {
+    Type("\x1b");
+    const std::string cancelled = Edit("abc", 10);
+    EXPECT_EQ(cancelled, std::string(1, '\0'));
+    EXPECT_TRUE(EditCancelled(cancelled));
+    EXPECT_FALSE(EditCancelled(""));
+    Type("ab\x1b");
+    EXPECT_TRUE(EditCancelled(Edit("", 10)));
+    Type("\n");
+    EXPECT_EQ(Edit("abc", 10), "\n");
+    Press(End);
+    Type("de\n");
+    EXPECT_EQ(Edit("abc", 10), "\n");
+}
+
+TEST_F(EditLineTest, AFullFieldEndsTheInput) {
+    Type("xyz");
+    EXPECT_EQ(Edit("", 3), "xyz");
+    Type("7");
+    EXPECT_EQ(Edit("1", 1, false, CharsOf("0123456789")), "7");
+    // A proposal that fills the field ends at the second key, whatever it is.
+    Press(Right);
+    Press(Left);
+    EXPECT_EQ(Edit("80", 2), "80");
+}
+
+TEST_F(EditLineTest, CursorAndScreen) {
+    Press(End);
+    Type("\r");
+    EXPECT_EQ(Edit("abcde", 5), "abcde");
+    // After End on a full field the redraw lowers the cursor onto the last character.
+    EXPECT_EQ(cursorAtRead, (std::vector<int>{10, 14}));
+
+    std::uint8_t attr = 0;
+    Type("q\r");
+    EXPECT_EQ(Edit("abcde", 5), "q");
+    EXPECT_EQ(Cells(5, 10, 6, &attr), "q    \x20");
+    EXPECT_EQ(attr, 0x70);
+    EXPECT_EQ(Cells(5, 70, 3, &attr), "Ins");
+    EXPECT_EQ(attr, 0x1E);
+
+    Press(Ins);
+    Type("\r");
+    (void)Edit("", 5);
+    EXPECT_EQ(Cells(5, 70, 3), "Ovr");
+}
+
+TEST_F(EditLineTest, OverwriteAndDelete) {
+    Press(Ins);
+    Press(Right);
+    Type("XY");
+    Press(Home);
+    Press(Del);
+    Type("\r");
+    EXPECT_EQ(Edit("abcd", 10), "XYd");
+    Press(End);
+    Type("\b\b\r");
+    EXPECT_EQ(Edit("abcd", 10), "ab");
+}
+
+TEST_F(EditLineTest, UnusableKeysBeep) {
+    Press(Left);
+    Press(Up);
+    Press(59); // F1
+    Type("\x01\r");
+    EXPECT_EQ(Edit("abc", 10, false, CharRange(32, 126)), "abc");
+    EXPECT_EQ(beeps, 4);
+}
+
+TEST_F(EditLineTest, ScriptedKeysComeFromTheBufferThenTheKeyboard) {
+    ASSERT_TRUE(LoadScript("READ.ME^M #0#77x^M", "", ScriptVariant::VedrelTarnwick));
+    EXPECT_EQ(Edit("old", 50, true), "READ.ME");
+    EXPECT_EQ(NextScriptKey(), ' ');
+    EXPECT_EQ(Edit("abc", 50, true), "axbc"); // #0#77 is Right
+    Type("k\r");
+    EXPECT_EQ(Edit("abc", 50, true), "k");
+    Type("z\r");
+    EXPECT_EQ(Edit("abc", 50, false), "z");
+}
+
+TEST_F(EditLineTest, QuotedScriptTextKeepsTerminators) {
+    ASSERT_TRUE(LoadScript("\"a^Mb\"^M", "", ScriptVariant::VedrelTarnwick));
+    EXPECT_EQ(Edit("", 20, true, CharsOf("ab")), "a\rb");
+}
+
+TEST_F(EditLineTest, QuoteTypedAfterAnOpenRun) {
+    // Korvan's copy closes the run on the quote and ignores it; Vedrel's stores it.
+    ASSERT_TRUE(LoadScript("\"ab", "", ScriptVariant::KorvanDobbrin));
+    Type("c\"\r");
+    EXPECT_EQ(Edit("", 20, true), "abc");
+    ASSERT_TRUE(LoadScript("\"ab", "", ScriptVariant::VedrelTarnwick));
+    Type("c\"\r");
+    EXPECT_EQ(Edit("", 20, true), "abc\"");
+}
+
+TEST(EditLineDeathTest, NoTerminalEndsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto run = [] {
+        setsid(); // no controlling terminal
+        ASSERT_TRUE(LoadScript("", "", ScriptVariant::KorvanDobbrin));
+        std::string text = "abc";
+        EditLine(text, 5, 10, 0x70, 5, 70, 0x70, 10, true, {});
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(1), "No terminal to read keys from\\.");
 }
 
 } // namespace
