@@ -37,9 +37,10 @@ inline constexpr auto SelectGraphicRenditionReset = ControlSequence("0m");
 inline constexpr auto TextCursorEnable = ControlSequence("?25h");
 inline constexpr auto TextCursorDisable = ControlSequence("?25l");
 // xterm XTMODKEYS for modifyOtherKeys: level 1 reports Ctrl+Enter and the like as
-// CSI 27 ; modifier ; key ~ where the key alone would be indistinguishable; reset turns it off.
+// CSI 27 ; modifier ; key ~ where the key alone would be indistinguishable. The reset (no
+// value) puts back the terminal's own setting rather than forcing it off.
 inline constexpr auto ModifyOtherKeysLevel1 = ControlSequence(">4;1m");
-inline constexpr auto ModifyOtherKeysReset = ControlSequence(">4;0m");
+inline constexpr auto ModifyOtherKeysReset = ControlSequence(">4m");
 // DSR 6: asks for a cursor position report, CSI row ; column R.
 inline constexpr auto DeviceStatusReportCursor = ControlSequence("6n");
 

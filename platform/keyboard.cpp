@@ -64,7 +64,9 @@ bool KeyPressed() {
     polledOnce = true;
     lastPollMs = now;
     RunBeforeWaitHooks();
-    if (!TerminalAvailable()) return decoder.HasKey();
+    // A job in the background keeps working and leaves the keys to the foreground: touching
+    // the terminal would only get it stopped.
+    if (!TerminalAvailable() || !TerminalInForeground()) return decoder.HasKey();
     EnterRawMode();
     if (!decoder.HasKey()) Pump(0);
     return decoder.HasKey();

@@ -7,8 +7,10 @@
 
 namespace platform {
 
-// What the BIOS gives for one key: an ordinary key has its character (and a scan code of 0 when
-// the terminal does not tell it); an extended key has character 0 and its PC scan code.
+// What the BIOS gives for one key: an ordinary key has its character and the scan code of the
+// PC key that types it (Enter 0x0D/0x1C, Ctrl+Enter 0x0A/0x1C; 0 for a character typed as
+// non-ASCII text, as for one typed with Alt and the keypad); an extended key has character 0
+// and its PC scan code (Up 72, F1 59, Alt+X 45...).
 struct BiosKey {
     std::uint8_t character = 0;
     std::uint8_t scan = 0;
@@ -18,7 +20,7 @@ struct BiosKey {
 // True when a key waits. Cheap enough to call per line of a long job: the terminal is polled
 // (and the before-wait hooks run) at most once every PollInterval, so the call is usually no
 // system call at all. Enters raw mode on first use. Keys come from the terminal only, never
-// from a redirected stdin.
+// from a redirected stdin; a job in the background sees no keys.
 inline constexpr std::chrono::milliseconds PollInterval{10};
 bool KeyPressed();
 // Runs the before-wait hooks, then waits for the next key; nullopt when there is no terminal

@@ -222,6 +222,8 @@ int TerminalRead(unsigned char* buffer, int capacity, int timeoutMs) {
     return 0;
 }
 
+bool TerminalInForeground() { return TerminalAvailable() && InForeground(); }
+
 std::optional<TerminalDimensions> TerminalSize() {
     if (!TerminalAvailable()) return std::nullopt;
     winsize size{};

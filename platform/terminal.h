@@ -25,6 +25,10 @@ void TerminalWrite(std::string_view bytes);
 // A negative timeout waits without limit.
 int TerminalRead(unsigned char* buffer, int capacity, int timeoutMs);
 
+// True when this process is in the terminal's foreground (not a job sent to the background).
+// A background job that touched the modes or read keys would be stopped by the system.
+bool TerminalInForeground();
+
 // The window size in character cells; nullopt without a terminal or when it does not say.
 struct TerminalDimensions {
     int rows = 0;

@@ -111,6 +111,30 @@ TEST(Keyboard, ReadKeyEndsWhenTheTerminalHangsUp) {
     EXPECT_EQ(child.Wait(), 0);
 }
 
+TEST(Keyboard, ABackgroundJobKeepsRunningAndLeavesTheKeysAlone) {
+    PtyChild child([](PtyChild&) {
+        const pid_t job = ::fork();
+        if (job == 0) {
+            ::setpgid(0, 0); // a group of its own that does not own the terminal
+            for (int i = 0; i < 20; ++i) {
+                if (platform::KeyPressed()) ::_exit(1);
+                ::usleep(2000);
+            }
+            ::_exit(0);
+        }
+        ::setpgid(job, job);
+        int status = 0;
+        if (::waitpid(job, &status, WUNTRACED) != job) return 2;
+        if (WIFSTOPPED(status)) {
+            ::kill(job, SIGKILL);
+            return 3;
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 4;
+    });
+    child.Type("typed for the foreground");
+    EXPECT_EQ(child.Wait(), 0);
+}
+
 TEST(Keyboard, WithoutATerminalNothingWaits) {
     const pid_t pid = ::fork();
     if (pid == 0) {
