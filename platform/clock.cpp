@@ -11,9 +11,9 @@ namespace platform {
 namespace {
 
 std::tm LocalNow(long* nanoseconds) {
-    timespec now {};
+    timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    std::tm local {};
+    std::tm local{};
     ::localtime_r(&now.tv_sec, &local);
     if (nanoseconds) *nanoseconds = now.tv_nsec;
     return local;
@@ -42,7 +42,8 @@ DosDate Today() {
 void Delay(unsigned milliseconds) {
     RunBeforeWaitHooks();
     if (milliseconds == 0 || !SoundOn()) return;
-    timespec left {static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1'000'000};
+    timespec left{static_cast<time_t>(milliseconds / 1000),
+                  static_cast<long>(milliseconds % 1000) * 1'000'000};
     while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
     }
 }

@@ -31,7 +31,9 @@ unsigned char inBuffer[InCapacity];
 std::size_t inStart = 0, inEnd = 0;
 bool dropLeadingLf = false; // the last line ended in a CR that was the last byte read so far
 
-void FlushHook() { (void)FlushStdOut(); }
+void FlushHook() {
+    (void)FlushStdOut();
+}
 
 void AddHooks() {
     if (hooksAdded) return;
@@ -40,7 +42,9 @@ void AddHooks() {
     AddExitHandler(FlushHook);
 }
 
-Status WriteFailure(int err) { return Failure{DosErrorFromErrno(err, DosError::DiskWriteError), err}; }
+Status WriteFailure(int err) {
+    return Failure{DosErrorFromErrno(err, DosError::DiskWriteError), err};
+}
 
 bool InputWaiting() {
     pollfd input{StdInFd, POLLIN, 0};
@@ -118,8 +122,12 @@ Status WriteStdErr(std::string_view text) {
     return err != 0 ? WriteFailure(err) : Status{};
 }
 
-bool StdoutIsTerminal() { return ::isatty(StdOutFd) == 1; }
-bool StdinIsTerminal() { return ::isatty(StdInFd) == 1; }
+bool StdoutIsTerminal() {
+    return ::isatty(StdOutFd) == 1;
+}
+bool StdinIsTerminal() {
+    return ::isatty(StdInFd) == 1;
+}
 
 bool StdinReady() {
     for (;;) {
@@ -137,7 +145,9 @@ bool StdinReady() {
     }
 }
 
-std::optional<unsigned char> ReadStdinChar() { return NextByte(); }
+std::optional<unsigned char> ReadStdinChar() {
+    return NextByte();
+}
 
 std::optional<std::string> ReadStdinLine(std::size_t maxLen) {
     std::string line;
@@ -166,7 +176,8 @@ void ConsoleClearScreen() {
 }
 
 void ConsoleGotoRowColumn(int row, int column) {
-    WriteControl(std::to_string(row < 1 ? 1 : row) + ";" + std::to_string(column < 1 ? 1 : column), CursorPosition);
+    WriteControl(std::to_string(row < 1 ? 1 : row) + ";" + std::to_string(column < 1 ? 1 : column),
+                 CursorPosition);
 }
 
 void ConsoleCursorToColumn(int column) {

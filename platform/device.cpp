@@ -25,8 +25,8 @@ enum class TargetKind { Closed, Path, Pipe };
 struct DeviceSlot {
     TargetKind kind = TargetKind::Closed;
     int fd = -1;
-    pid_t child = -1;     // the spooler of a pipe target
-    bool isTty = false;   // a serial line: termios applies
+    pid_t child = -1;   // the spooler of a pipe target
+    bool isTty = false; // a serial line: termios applies
     bool rawWanted = false;
 };
 
@@ -35,9 +35,13 @@ constexpr const char* Labels[DeviceCount] = {"LPT1", "LPT2", "LPT3", "PRN", "COM
 DeviceSlot slots[DeviceCount];
 bool closeAtExitAdded = false;
 
-int Index(DeviceId id) { return static_cast<int>(id); }
+int Index(DeviceId id) {
+    return static_cast<int>(id);
+}
 
-std::string Setting(DeviceId id) { return GetEnv(std::string("PLATEN_") + Labels[Index(id)]); }
+std::string Setting(DeviceId id) {
+    return GetEnv(std::string("PLATEN_") + Labels[Index(id)]);
+}
 
 // Without a target of its own, PRN is LPT1: one open target, one spooler job.
 DeviceSlot& SlotOf(DeviceId id) {
@@ -50,7 +54,9 @@ bool PathExists(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0;
 }
 
-Failure DeviceFailure(int err) { return {DosErrorFromErrno(err, DosError::DeviceFault), err}; }
+Failure DeviceFailure(int err) {
+    return {DosErrorFromErrno(err, DosError::DeviceFault), err};
+}
 
 void KeepSigpipeFromKilling() {
     struct sigaction current {};
@@ -64,7 +70,7 @@ void KeepSigpipeFromKilling() {
 
 void ApplyRaw(DeviceSlot& slot) {
     if (slot.fd < 0 || !slot.isTty) return;
-    termios modes {};
+    termios modes{};
     if (::tcgetattr(slot.fd, &modes) != 0) return;
     modes.c_oflag &= ~static_cast<tcflag_t>(OPOST); // no LF to CR LF or other output processing
     (void)::tcsetattr(slot.fd, TCSADRAIN, &modes);
@@ -87,7 +93,8 @@ Status OpenPath(DeviceSlot& slot, const std::string& path) {
         }
     } else {
         bool underDev = path.rfind("/dev/", 0) == 0;
-        fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | (underDev ? 0 : O_CREAT), 0666);
+        fd = ::open(path.c_str(),
+                    O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | (underDev ? 0 : O_CREAT), 0666);
     }
     if (fd < 0) return DeviceFailure(errno);
     slot.kind = TargetKind::Path;
@@ -96,7 +103,8 @@ Status OpenPath(DeviceSlot& slot, const std::string& path) {
 }
 
 Status OpenPipe(DeviceSlot& slot, const std::string& command) {
-    if (command.find_first_not_of(' ') == std::string::npos) return Failure{DosError::DeviceFault, ENOENT};
+    if (command.find_first_not_of(' ') == std::string::npos)
+        return Failure{DosError::DeviceFault, ENOENT};
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0) return DeviceFailure(errno);
     posix_spawn_file_actions_t actions;
@@ -129,8 +137,29 @@ Status OpenPipe(DeviceSlot& slot, const std::string& command) {
     return {};
 }
 
+// Async-signal-safe (close and waitpid only): the exit chain may run it from a signal handler.
+Status CloseSlot(DeviceSlot& slot) {
+    if (slot.kind == TargetKind::Closed) return {};
+    int err = ::close(slot.fd) == 0 ? 0 : errno;
+    bool commandFailed = false;
+    if (slot.kind == TargetKind::Pipe) {
+        int status = 0;
+        pid_t waited;
+        while ((waited = ::waitpid(slot.child, &status, 0)) < 0 && errno == EINTR) {
+        }
+        commandFailed = waited < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+    }
+    slot = DeviceSlot{};
+    if (err != 0) return DeviceFailure(err);
+    if (commandFailed) return Failure{DosError::DeviceFault, 0};
+    return {};
+}
+
+// Walks the slots themselves: looking up PRN's setting would allocate, which a signal handler
+// must not do.
 void CloseAllDevices() {
-    for (int i = 0; i < DeviceCount; ++i) (void)CloseDevice(static_cast<DeviceId>(i));
+    for (DeviceSlot& slot : slots)
+        (void)CloseSlot(slot);
 }
 
 } // namespace
@@ -142,13 +171,16 @@ std::optional<DeviceId> DeviceFromName(std::string_view dosName) {
     return std::nullopt;
 }
 
-const char* DeviceLabel(DeviceId id) { return Labels[Index(id)]; }
+const char* DeviceLabel(DeviceId id) {
+    return Labels[Index(id)];
+}
 
 std::string DeviceTarget(DeviceId id) {
     std::string setting = Setting(id);
     if (!setting.empty()) return setting;
     switch (id) {
-    case DeviceId::PRN: return DeviceTarget(DeviceId::LPT1);
+    case DeviceId::PRN:
+        return DeviceTarget(DeviceId::LPT1);
     case DeviceId::LPT1:
     case DeviceId::LPT2:
     case DeviceId::LPT3: {
@@ -158,7 +190,8 @@ std::string DeviceTarget(DeviceId id) {
     }
     case DeviceId::COM1:
     case DeviceId::COM2:
-    case DeviceId::COM3: return "/dev/ttyS" + std::to_string(Index(id) - Index(DeviceId::COM1));
+    case DeviceId::COM3:
+        return "/dev/ttyS" + std::to_string(Index(id) - Index(DeviceId::COM1));
     }
     return {};
 }
@@ -168,7 +201,8 @@ Status OpenDevice(DeviceId id) {
     if (slot.kind != TargetKind::Closed) return {};
     KeepSigpipeFromKilling();
     std::string target = DeviceTarget(id);
-    Status opened = !target.empty() && target.front() == '|' ? OpenPipe(slot, target.substr(1)) : OpenPath(slot, target);
+    Status opened = !target.empty() && target.front() == '|' ? OpenPipe(slot, target.substr(1))
+                                                             : OpenPath(slot, target);
     if (!opened) return opened;
     if (!closeAtExitAdded) {
         closeAtExitAdded = true;
@@ -192,21 +226,7 @@ void SetDeviceRaw(DeviceId id) {
 }
 
 Status CloseDevice(DeviceId id) {
-    DeviceSlot& slot = SlotOf(id);
-    if (slot.kind == TargetKind::Closed) return {};
-    int err = ::close(slot.fd) == 0 ? 0 : errno;
-    bool commandFailed = false;
-    if (slot.kind == TargetKind::Pipe) {
-        int status = 0;
-        pid_t waited;
-        while ((waited = ::waitpid(slot.child, &status, 0)) < 0 && errno == EINTR) {
-        }
-        commandFailed = waited < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
-    }
-    slot = DeviceSlot{};
-    if (err != 0) return DeviceFailure(err);
-    if (commandFailed) return Failure{DosError::DeviceFault, 0};
-    return {};
+    return CloseSlot(SlotOf(id));
 }
 
 } // namespace platform

@@ -19,7 +19,9 @@ constexpr std::size_t CopyChunk = 64 * 1024;
 
 bool ParentIsDirectory(const std::string& hostPath) {
     std::size_t slash = hostPath.rfind('/');
-    std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : hostPath.substr(0, slash);
+    std::string parent = slash == std::string::npos ? "."
+                         : slash == 0               ? "/"
+                                                    : hostPath.substr(0, slash);
     struct stat info {};
     return ::stat(parent.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
@@ -30,9 +32,13 @@ Failure NameFailure(int err, const std::string& hostPath) {
     return {DosErrorFromErrno(err, DosError::AccessDenied), err};
 }
 
-Failure UnknownDrive() { return {DosError::PathNotFound, 0}; }
+Failure UnknownDrive() {
+    return {DosError::PathNotFound, 0};
+}
 
-Failure NotOpen() { return {DosError::FileNotOpen, 0}; }
+Failure NotOpen() {
+    return {DosError::FileNotOpen, 0};
+}
 
 // A busy executable: copy it beside itself, keep its mode, and hand out the copy for writing.
 Result<int> OpenCopyOfBusyFile(const std::string& hostPath, std::string& copyPath) {
@@ -40,8 +46,9 @@ Result<int> OpenCopyOfBusyFile(const std::string& hostPath, std::string& copyPat
     if (source < 0) return Failure{DosErrorFromErrno(errno, DosError::AccessDenied), errno};
     struct stat info {};
     std::size_t slash = hostPath.rfind('/');
-    std::string pattern = (slash == std::string::npos ? std::string() : hostPath.substr(0, slash + 1)) +
-                          ".platen-copy-XXXXXX";
+    std::string pattern =
+        (slash == std::string::npos ? std::string() : hostPath.substr(0, slash + 1)) +
+        ".platen-copy-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     int copy = ::fstat(source, &info) == 0 ? ::mkostemp(name.data(), O_CLOEXEC) : -1;
@@ -95,14 +102,18 @@ Result<DosFile> OpenHost(std::string_view dosName, const std::string& hostPath, 
     return file;
 }
 
-std::size_t RecordBytes(const DosFile& file) { return file.recordSize == 0 ? 1 : file.recordSize; }
+std::size_t RecordBytes(const DosFile& file) {
+    return file.recordSize == 0 ? 1 : file.recordSize;
+}
 
 } // namespace
 
 Result<DosFile> OpenFile(std::string_view dosName, OpenMode mode, std::uint16_t recordSize) {
     std::optional<std::string> hostPath = HostPathForExisting(dosName);
     if (!hostPath) return UnknownDrive();
-    int flags = mode == OpenMode::ReadOnly ? O_RDONLY : mode == OpenMode::WriteOnly ? O_WRONLY : O_RDWR;
+    int flags = mode == OpenMode::ReadOnly    ? O_RDONLY
+                : mode == OpenMode::WriteOnly ? O_WRONLY
+                                              : O_RDWR;
     return OpenHost(dosName, *hostPath, flags, recordSize);
 }
 
@@ -133,7 +144,9 @@ Status WriteBytes(DosFile& file, const void* data, std::size_t count) {
     return {};
 }
 
-Status WriteBytes(DosFile& file, std::string_view data) { return WriteBytes(file, data.data(), data.size()); }
+Status WriteBytes(DosFile& file, std::string_view data) {
+    return WriteBytes(file, data.data(), data.size());
+}
 
 Status Seek(DosFile& file, std::uint64_t byteOffset) {
     if (!file.IsOpen()) return NotOpen();
@@ -145,14 +158,16 @@ Status Seek(DosFile& file, std::uint64_t byteOffset) {
 
 Status SeekToEnd(DosFile& file) {
     if (!file.IsOpen()) return NotOpen();
-    if (::lseek(file.fd, 0, SEEK_END) < 0) return Failure{DosErrorFromErrno(errno, DosError::DiskReadError), errno};
+    if (::lseek(file.fd, 0, SEEK_END) < 0)
+        return Failure{DosErrorFromErrno(errno, DosError::DiskReadError), errno};
     return {};
 }
 
 Result<std::uint64_t> SizeOf(const DosFile& file) {
     if (!file.IsOpen()) return NotOpen();
     struct stat info {};
-    if (::fstat(file.fd, &info) != 0) return Failure{DosErrorFromErrno(errno, DosError::DiskReadError), errno};
+    if (::fstat(file.fd, &info) != 0)
+        return Failure{DosErrorFromErrno(errno, DosError::DiskReadError), errno};
     return static_cast<std::uint64_t>(info.st_size);
 }
 
@@ -169,7 +184,8 @@ Status Close(DosFile& file) {
     int err = ::close(file.fd) == 0 ? 0 : errno;
     file.fd = -1;
     if (!file.copyHostPath.empty()) {
-        if (err == 0 && ::rename(file.copyHostPath.c_str(), file.originalHostPath.c_str()) != 0) err = errno;
+        if (err == 0 && ::rename(file.copyHostPath.c_str(), file.originalHostPath.c_str()) != 0)
+            err = errno;
         if (err != 0) ::unlink(file.copyHostPath.c_str());
         file.copyHostPath.clear();
         file.originalHostPath.clear();
@@ -230,7 +246,7 @@ Result<DosDateTime> FileDateTime(std::string_view dosName) {
 
 DosDateTime LocalDateTimeOf(std::int64_t unixSeconds) {
     DosDateTime when;
-    std::tm local {};
+    std::tm local{};
     time_t seconds = static_cast<time_t>(unixSeconds);
     if (::localtime_r(&seconds, &local) == nullptr) return when;
     when.year = static_cast<std::uint16_t>(local.tm_year + 1900);
@@ -245,7 +261,8 @@ DosDateTime LocalDateTimeOf(std::int64_t unixSeconds) {
 std::uint32_t PackDosDateTime(const DosDateTime& when) {
     unsigned year = when.year < 1980 ? 0u : when.year > 2107 ? 127u : when.year - 1980u;
     std::uint32_t date = (year << 9) | ((when.month & 0x0Fu) << 5) | (when.day & 0x1Fu);
-    std::uint32_t time = ((when.hour & 0x1Fu) << 11) | ((when.minute & 0x3Fu) << 5) | ((when.second / 2u) & 0x1Fu);
+    std::uint32_t time =
+        ((when.hour & 0x1Fu) << 11) | ((when.minute & 0x3Fu) << 5) | ((when.second / 2u) & 0x1Fu);
     return (date << 16) | time;
 }
 

@@ -15,10 +15,18 @@ namespace platform {
 
 namespace {
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+bool IsAsciiLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+char AsciiUpper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+char AsciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 std::string Join(const std::string& dir, std::string_view name) {
     if (dir.empty()) return std::string(name);
@@ -56,7 +64,8 @@ std::optional<std::string> FindEntry(const std::string& dir, std::string_view na
     }
     if (best) return best;
     std::string_view stem = name;
-    while (stem.size() > 1 && stem.back() == '.') stem.remove_suffix(1);
+    while (stem.size() > 1 && stem.back() == '.')
+        stem.remove_suffix(1);
     if (stem.size() < name.size() && stem != "." && stem != "..") return FindEntry(dir, stem);
     return std::nullopt;
 }
@@ -94,18 +103,21 @@ std::optional<std::string> Resolve(std::string_view dosName, bool forCreate) {
         if (here.cwd.empty()) {
             root = "."; // no working directory to name: let the host resolve relative to it
         } else {
-            std::string_view below = std::string_view(here.cwd).substr(std::min(root.size(), here.cwd.size()));
+            std::string_view below =
+                std::string_view(here.cwd).substr(std::min(root.size(), here.cwd.size()));
             for (std::size_t start = 0; start < below.size();) {
                 std::size_t end = below.find('/', start);
                 if (end == std::string_view::npos) end = below.size();
-                if (end > start) parts.push_back({std::string(below.substr(start, end - start)), false});
+                if (end > start)
+                    parts.push_back({std::string(below.substr(start, end - start)), false});
                 start = end + 1;
             }
         }
     }
     for (std::size_t start = 0; start <= rest.size();) {
         std::size_t end = start;
-        while (end < rest.size() && !IsSeparator(rest[end])) ++end;
+        while (end < rest.size() && !IsSeparator(rest[end]))
+            ++end;
         std::string_view part = rest.substr(start, end - start);
         if (part == "..") {
             if (!parts.empty()) parts.pop_back(); // DOS stops at the root
@@ -116,7 +128,8 @@ std::optional<std::string> Resolve(std::string_view dosName, bool forCreate) {
     }
 
     std::string exact = root;
-    for (const PathPart& part : parts) exact = Join(exact, part.name);
+    for (const PathPart& part : parts)
+        exact = Join(exact, part.name);
     if (parts.empty() || EntryExists(exact)) return exact;
 
     std::string path = root;
@@ -133,7 +146,8 @@ std::optional<std::string> Resolve(std::string_view dosName, bool forCreate) {
             spelling = FindEntry(path, std::string_view(part.name).substr(0, part.name.size() - 4));
         if (!spelling && last && forCreate) {
             std::string_view stem = part.name;
-            while (stem.size() > 1 && stem.back() == '.') stem.remove_suffix(1);
+            while (stem.size() > 1 && stem.back() == '.')
+                stem.remove_suffix(1);
             spelling = DosLower(stem);
         }
         if (!spelling) present = false;
@@ -153,13 +167,15 @@ bool SameDosName(std::string_view a, std::string_view b) {
 
 std::string DosUpper(std::string_view name) {
     std::string folded(name);
-    for (char& c : folded) c = AsciiUpper(c);
+    for (char& c : folded)
+        c = AsciiUpper(c);
     return folded;
 }
 
 std::string DosLower(std::string_view name) {
     std::string folded(name);
-    for (char& c : folded) c = AsciiLower(c);
+    for (char& c : folded)
+        c = AsciiLower(c);
     return folded;
 }
 
@@ -187,9 +203,8 @@ HostLocation CurrentHostLocation() {
         if (letter == 'C') continue;
         std::optional<std::string> root = DriveRoot(letter);
         if (!root || root->size() <= here.root.size()) continue;
-        bool under = here.cwd == *root ||
-                     (here.cwd.compare(0, root->size(), *root) == 0 &&
-                      (root->back() == '/' || here.cwd[root->size()] == '/'));
+        bool under = here.cwd == *root || (here.cwd.compare(0, root->size(), *root) == 0 &&
+                                           (root->back() == '/' || here.cwd[root->size()] == '/'));
         if (under) {
             here.drive = letter;
             here.root = *root;
@@ -198,8 +213,12 @@ HostLocation CurrentHostLocation() {
     return here;
 }
 
-std::optional<std::string> HostPathForExisting(std::string_view dosName) { return Resolve(dosName, false); }
+std::optional<std::string> HostPathForExisting(std::string_view dosName) {
+    return Resolve(dosName, false);
+}
 
-std::optional<std::string> HostPathForCreate(std::string_view dosName) { return Resolve(dosName, true); }
+std::optional<std::string> HostPathForCreate(std::string_view dosName) {
+    return Resolve(dosName, true);
+}
 
 } // namespace platform

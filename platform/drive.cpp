@@ -6,7 +6,9 @@
 
 namespace platform {
 
-int CurrentDriveNumber() { return CurrentHostLocation().drive - 'A'; }
+int CurrentDriveNumber() {
+    return CurrentHostLocation().drive - 'A';
+}
 
 std::string CurrentDirectory() {
     HostLocation here = CurrentHostLocation();
@@ -19,7 +21,9 @@ std::string CurrentDirectory() {
     return directory + DosUpper(below);
 }
 
-bool DriveExists(char letter) { return DriveRoot(letter).has_value(); }
+bool DriveExists(char letter) {
+    return DriveRoot(letter).has_value();
+}
 
 bool DriveWritable(char letter) {
     std::optional<std::string> root = DriveRoot(letter);

@@ -21,13 +21,15 @@ std::atomic<bool> atExitHooked{false};
 sigset_t ChainSignalSet() {
     sigset_t set;
     sigemptyset(&set);
-    for (int sig : ChainSignals) sigaddset(&set, sig);
+    for (int sig : ChainSignals)
+        sigaddset(&set, sig);
     return set;
 }
 
 void RunHandlers() {
     if (chainRan.exchange(true)) return;
-    for (int i = handlerCount.load() - 1; i >= 0; --i) handlers[i]();
+    for (int i = handlerCount.load() - 1; i >= 0; --i)
+        handlers[i]();
 }
 
 // On a normal way out the chain runs with the four signals held, so that a Ctrl-C arriving
@@ -38,7 +40,9 @@ void RunChainBlocked() {
     RunHandlers();
 }
 
-void AtExit() { RunChainBlocked(); }
+void AtExit() {
+    RunChainBlocked();
+}
 
 void HookAtExit() {
     if (!atExitHooked.exchange(true)) std::atexit(AtExit);

@@ -15,7 +15,9 @@ namespace platform {
 namespace {
 
 bool SameChar(char a, char b) {
-    auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
+    auto upper = [](char c) {
+        return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    };
     return upper(a) == upper(b);
 }
 
@@ -37,7 +39,8 @@ bool Glob(std::string_view pattern, std::string_view name) {
             return false;
         }
     }
-    while (p < pattern.size() && (pattern[p] == '*' || pattern[p] == '?')) ++p;
+    while (p < pattern.size() && (pattern[p] == '*' || pattern[p] == '?'))
+        ++p;
     return p == pattern.size();
 }
 
@@ -58,8 +61,11 @@ bool DosNameMatches(std::string_view pattern, std::string_view name) {
     if (patternDot == std::string_view::npos) return Glob(pattern, name);
     std::size_t nameDot = name.rfind('.');
     std::string_view nameBase = nameDot == std::string_view::npos ? name : name.substr(0, nameDot);
-    std::string_view nameExt = nameDot == std::string_view::npos ? std::string_view() : name.substr(nameDot + 1);
-    if (Glob(pattern.substr(0, patternDot), nameBase) && Glob(pattern.substr(patternDot + 1), nameExt)) return true;
+    std::string_view nameExt =
+        nameDot == std::string_view::npos ? std::string_view() : name.substr(nameDot + 1);
+    if (Glob(pattern.substr(0, patternDot), nameBase) &&
+        Glob(pattern.substr(patternDot + 1), nameExt))
+        return true;
     return Glob(pattern, name);
 }
 
@@ -76,7 +82,8 @@ Result<FoundFile> FindFirst(std::string_view pattern, std::uint8_t attrMask, Fil
     } else {
         namePattern = pattern;
     }
-    std::optional<std::string> hostDirectory = HostPathForExisting(directory.empty() ? "." : directory);
+    std::optional<std::string> hostDirectory =
+        HostPathForExisting(directory.empty() ? "." : directory);
     if (!hostDirectory) return Failure{DosError::InvalidDrive, 0};
     DIR* stream = ::opendir(hostDirectory->c_str());
     if (stream == nullptr) {
@@ -96,7 +103,8 @@ Result<FoundFile> FindFirst(std::string_view pattern, std::uint8_t attrMask, Fil
         if (!WantedBy(attr, attrMask)) continue;
         if (entry->d_type == DT_DIR && !WantedBy(AttrDirectory, attrMask)) continue;
         struct stat info {};
-        if (::fstatat(directoryFd, entry->d_name, &info, 0) != 0) continue; // gone, or a dangling link
+        if (::fstatat(directoryFd, entry->d_name, &info, 0) != 0)
+            continue; // gone, or a dangling link
         if (S_ISDIR(info.st_mode)) {
             attr |= AttrDirectory;
         } else if (S_ISREG(info.st_mode)) {
@@ -110,7 +118,8 @@ Result<FoundFile> FindFirst(std::string_view pattern, std::uint8_t attrMask, Fil
         candidate.found.name = DosUpper(name);
         candidate.found.attr = attr;
         candidate.found.size = S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
-        candidate.found.dosTime = PackDosDateTime(LocalDateTimeOf(static_cast<std::int64_t>(info.st_mtime)));
+        candidate.found.dosTime =
+            PackDosDateTime(LocalDateTimeOf(static_cast<std::int64_t>(info.st_mtime)));
         candidate.hostName = entry->d_name;
         candidates.push_back(std::move(candidate));
     }
@@ -121,7 +130,8 @@ Result<FoundFile> FindFirst(std::string_view pattern, std::uint8_t attrMask, Fil
         return a.hostName < b.hostName;
     });
     search.matches.reserve(candidates.size());
-    for (Candidate& candidate : candidates) search.matches.push_back(std::move(candidate.found));
+    for (Candidate& candidate : candidates)
+        search.matches.push_back(std::move(candidate.found));
     search.next = 1;
     return search.matches.front();
 }

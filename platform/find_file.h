@@ -22,7 +22,7 @@ enum : std::uint8_t {
 };
 
 struct FoundFile {
-    std::string name;     // upper-cased as DOS hands it back ("NOTES.TXT")
+    std::string name;      // upper-cased as DOS hands it back ("NOTES.TXT")
     std::uint8_t attr = 0; // AttrDirectory, AttrHidden (dot files), AttrReadOnly, AttrArchive
     std::uint64_t size = 0;
     std::uint32_t dosTime = 0; // PackDosDateTime of mtime

@@ -10,7 +10,9 @@ using namespace platform;
 
 namespace {
 int hookRuns = 0;
-void CountHook() { ++hookRuns; }
+void CountHook() {
+    ++hookRuns;
+}
 } // namespace
 
 TEST(Clock, LocalDateAndTimeOfDay) {
@@ -21,7 +23,9 @@ TEST(Clock, LocalDateAndTimeOfDay) {
     std::tm first{}, last{};
     ::localtime_r(&before, &first);
     ::localtime_r(&after, &last);
-    auto secondsOf = [](const std::tm& t) { return std::uint32_t(t.tm_hour * 3600 + t.tm_min * 60 + t.tm_sec); };
+    auto secondsOf = [](const std::tm& t) {
+        return std::uint32_t(t.tm_hour * 3600 + t.tm_min * 60 + t.tm_sec);
+    };
     if (first.tm_mday != last.tm_mday) GTEST_SKIP() << "ran across midnight";
     EXPECT_EQ(today.year, first.tm_year + 1900);
     EXPECT_EQ(today.month, first.tm_mon + 1);

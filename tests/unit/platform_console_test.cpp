@@ -39,7 +39,9 @@ class PipeOnFd {
         ::close(saved_);
         saved_ = -1;
     }
-    void Send(std::string_view bytes) { EXPECT_EQ(::write(other_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+    void Send(std::string_view bytes) {
+        EXPECT_EQ(::write(other_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    }
     void CloseOther() {
         if (other_ >= 0) ::close(other_);
         other_ = -1;
@@ -68,7 +70,8 @@ TEST(ConsoleInput, LineEndsOfEveryKind) {
     PipeOnFd input(0);
     input.Send("one\r\ntwo\nthree\rfour\r\n\nlast");
     input.CloseOther();
-    for (const char* expected : {"one", "two", "three", "four", "", "last"}) EXPECT_EQ(ReadStdinLine(80), expected);
+    for (const char* expected : {"one", "two", "three", "four", "", "last"})
+        EXPECT_EQ(ReadStdinLine(80), expected);
     EXPECT_EQ(ReadStdinLine(80), std::nullopt);
 }
 
@@ -126,7 +129,8 @@ TEST(ConsoleOutput, LargeOutputArrivesWhole) {
     std::thread reader([&] {
         char chunk[8192];
         ssize_t got;
-        while ((got = ::read(out.Other(), chunk, sizeof chunk)) > 0) received.append(chunk, std::size_t(got));
+        while ((got = ::read(out.Other(), chunk, sizeof chunk)) > 0)
+            received.append(chunk, std::size_t(got));
     });
     std::string expected;
     for (int i = 0; i < 5000; ++i) {

@@ -30,12 +30,13 @@ TEST(DeviceNames, OnlyBareNamesAndColonFormsAreDevices) {
         const char* name;
         std::optional<DeviceId> id;
     } cases[] = {
-        {"LPT1", DeviceId::LPT1}, {"lpt3", DeviceId::LPT3}, {"PRN", DeviceId::PRN},
-        {"prn:", DeviceId::PRN},  {"COM2:", DeviceId::COM2}, {"LPT4", std::nullopt},
-        {"PRN.TXT", std::nullopt}, {"PRN::", std::nullopt}, {"", std::nullopt},
+        {"LPT1", DeviceId::LPT1},  {"lpt3", DeviceId::LPT3},  {"PRN", DeviceId::PRN},
+        {"prn:", DeviceId::PRN},   {"COM2:", DeviceId::COM2}, {"LPT4", std::nullopt},
+        {"PRN.TXT", std::nullopt}, {"PRN::", std::nullopt},   {"", std::nullopt},
         {"C:\\PRN", std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(DeviceFromName(c.name), c.id) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(DeviceFromName(c.name), c.id) << c.name;
     EXPECT_STREQ(DeviceLabel(DeviceId::COM3), "COM3");
 }
 
@@ -60,7 +61,7 @@ TEST_F(DeviceTest, FileTargetIsOpenedOnFirstUseAndAppendedTo) {
     EXPECT_EQ(Read("printer.out"), "earlier job\r\nline one\r\nline two\r\n");
     ASSERT_TRUE(OpenDevice(DeviceId::COM1).Ok());
     EXPECT_TRUE(std::filesystem::exists(Path("serial.out"))); // created when missing
-    SetDeviceRaw(DeviceId::COM1); // nothing to do on a file
+    SetDeviceRaw(DeviceId::COM1);                             // nothing to do on a file
     ASSERT_TRUE(WriteDevice(DeviceId::COM1, "x\n").Ok());
     ASSERT_TRUE(CloseDevice(DeviceId::COM1).Ok());
     EXPECT_EQ(Read("serial.out"), "x\n");
@@ -86,13 +87,15 @@ TEST_F(DeviceTest, MissingDeviceIsNotCreated) {
 TEST_F(DeviceTest, PipeTargetClosedAtExitDeliversEverything) {
     ::setenv("PLATEN_PRN", ("|cat > " + Path("spooled.out")).c_str(), 1);
     std::string expected;
-    for (int i = 0; i < 20000; ++i) expected += "printer line " + std::to_string(i) + "\r\n";
+    for (int i = 0; i < 20000; ++i)
+        expected += "printer line " + std::to_string(i) + "\r\n";
     std::fflush(nullptr);
     pid_t pid = ::fork();
     if (pid == 0) {
         InstallExitChain();
         for (std::size_t at = 0; at < expected.size(); at += 1000)
-            if (!WriteDevice(DeviceId::PRN, std::string_view(expected).substr(at, 1000)).Ok()) ::_exit(2);
+            if (!WriteDevice(DeviceId::PRN, std::string_view(expected).substr(at, 1000)).Ok())
+                ::_exit(2);
         std::exit(0);
     }
     int status = 0;
@@ -116,7 +119,8 @@ TEST_F(DeviceTest, PipeFailuresAreReported) {
     ASSERT_TRUE(OpenDevice(DeviceId::LPT1).Ok());
     std::string block(65536, 'p');
     Status written;
-    for (int i = 0; i < 64 && written.Ok(); ++i) written = WriteDevice(DeviceId::LPT1, block);
+    for (int i = 0; i < 64 && written.Ok(); ++i)
+        written = WriteDevice(DeviceId::LPT1, block);
     EXPECT_FALSE(written.Ok());
     EXPECT_EQ(written.Error().sysErrno, EPIPE);
     EXPECT_TRUE(CloseDevice(DeviceId::LPT1).Ok()); // true itself succeeded

@@ -32,13 +32,13 @@ TEST_F(DosNameTest, ExistingNamesResolveCaseInsensitively) {
         {"REPORT.TXT", Path("report.txt")},
         {"docs\\notes.txt", Path("Docs/Notes.TXT")},
         {"DOCS/NOTES.TXT", Path("Docs/Notes.TXT")},
-        {"Docs\\EXACT", Path("Docs/EXACT")},             // an exact match wins over the others
-        {"docs\\Exact", Path("Docs/EXACT")},             // else the first in byte order
-        {"KORVAN.EXE", Path("korvan")},                  // the extensionless program
-        {"README.", Path("readme")},                     // DOS's empty extension
-        {"NOWHERE\\NEW.TXT", Path("NOWHERE/NEW.TXT")},   // missing: the exact spelling, for errno
+        {"Docs\\EXACT", Path("Docs/EXACT")},           // an exact match wins over the others
+        {"docs\\Exact", Path("Docs/EXACT")},           // else the first in byte order
+        {"KORVAN.EXE", Path("korvan")},                // the extensionless program
+        {"README.", Path("readme")},                   // DOS's empty extension
+        {"NOWHERE\\NEW.TXT", Path("NOWHERE/NEW.TXT")}, // missing: the exact spelling, for errno
         {".\\Docs\\..\\REPORT.TXT", Path("report.txt")},
-        {"C:\\..\\..", "/"},                             // never above the root
+        {"C:\\..\\..", "/"}, // never above the root
         {"", ""},
     };
     for (const Case& c : cases) {

@@ -15,8 +15,12 @@ namespace {
 int markerFd = -1;
 int signalToRaise = 0;
 
-void MarkFirst() { (void)!::write(markerFd, "1", 1); }
-void MarkSecond() { (void)!::write(markerFd, "2", 1); }
+void MarkFirst() {
+    (void)!::write(markerFd, "1", 1);
+}
+void MarkSecond() {
+    (void)!::write(markerFd, "2", 1);
+}
 
 struct ChildEnd {
     int status = 0;
@@ -44,7 +48,8 @@ ChildEnd RunChild(void (*body)(), bool install = true) {
     ChildEnd end;
     char chunk[64];
     ssize_t got;
-    while ((got = ::read(ends[0], chunk, sizeof chunk)) > 0) end.marks.append(chunk, std::size_t(got));
+    while ((got = ::read(ends[0], chunk, sizeof chunk)) > 0)
+        end.marks.append(chunk, std::size_t(got));
     ::close(ends[0]);
     ::waitpid(pid, &end.status, 0);
     return end;

@@ -18,17 +18,17 @@ TEST(DosNameMatches, WildcardRules) {
         {"*.TXT", "notes.txt.bak", false},
         {"*.TXT", "my.long.notes.txt", true}, // the extension is after the last dot
         {"*.TXT", "notes", false},
-        {"*.*", "readme", true},               // DOS: no extension matches *.*
+        {"*.*", "readme", true}, // DOS: no extension matches *.*
         {"*.*", "a.b.c", true},
         {"*", "notes.txt", true},
         {"*", "readme", true},
-        {"*.", "readme", true},                // only names without an extension
+        {"*.", "readme", true}, // only names without an extension
         {"*.", "notes.txt", false},
         {"README", "readme", true},
         {"README", "readme.txt", false},
         {"REPORT.*", "report", true},
         {"A?.TXT", "ab.txt", true},
-        {"A?.TXT", "a.txt", true},             // a "?" at the end of a part may match nothing
+        {"A?.TXT", "a.txt", true}, // a "?" at the end of a part may match nothing
         {"A?.TXT", "abc.txt", false},
         {"?.*", "x.dat", true},
         {"?.*", "xy.dat", false},
@@ -37,7 +37,7 @@ TEST(DosNameMatches, WildcardRules) {
         {"N*S.TXT", "notes.txt", true},
         {"N*S.TXT", "notebook.txt", false},
         {"VERYLONGNAME.TXT", "verylongname.txt", true},
-        {"*.T*", "archive.tar.gz", true},      // as a whole name, failing the last-dot parts
+        {"*.T*", "archive.tar.gz", true}, // as a whole name, failing the last-dot parts
     };
     for (const Case& c : cases)
         EXPECT_EQ(DosNameMatches(c.pattern, c.name), c.matches) << c.pattern << " vs " << c.name;
@@ -62,19 +62,20 @@ class FindFileTest : public PlatformTempDir {
     std::vector<std::string> Names(const std::string& pattern, std::uint8_t mask) {
         std::vector<std::string> names;
         FileSearch search;
-        for (Result<FoundFile> found = FindFirst(pattern, mask, search); found.Ok(); found = FindNext(search))
+        for (Result<FoundFile> found = FindFirst(pattern, mask, search); found.Ok();
+             found = FindNext(search))
             names.push_back(found->name);
         return names;
     }
-
 };
 
 TEST_F(FindFileTest, MasksAndOrder) {
-    EXPECT_EQ(Names("*.*", 0x21), (NameList{"B.TXT", "LOCKED.DAT", "MY.LONG.NAME.TXT", "NOTES.TXT", "README"}));
+    EXPECT_EQ(Names("*.*", 0x21),
+              (NameList{"B.TXT", "LOCKED.DAT", "MY.LONG.NAME.TXT", "NOTES.TXT", "README"}));
     EXPECT_EQ(Names("*.*", AttrDirectory),
               (NameList{"B.TXT", "LOCKED.DAT", "MY.LONG.NAME.TXT", "NOTES.TXT", "README", "SUB"}));
-    EXPECT_EQ(Names("*", AttrAny),
-              (NameList{".HIDDEN", "B.TXT", "LOCKED.DAT", "MY.LONG.NAME.TXT", "NOTES.TXT", "README", "SUB"}));
+    EXPECT_EQ(Names("*", AttrAny), (NameList{".HIDDEN", "B.TXT", "LOCKED.DAT", "MY.LONG.NAME.TXT",
+                                             "NOTES.TXT", "README", "SUB"}));
     EXPECT_EQ(Names("*.TXT", 0), (NameList{"B.TXT", "MY.LONG.NAME.TXT", "NOTES.TXT"}));
     EXPECT_EQ(Names("SUB\\*.*", 0), (NameList{"INNER.TXT"}));
     EXPECT_EQ(Names(DosDir() + "\\SUB\\I*", 0), (NameList{"INNER.TXT"}));

@@ -14,7 +14,8 @@ class PlatformTempDir : public ::testing::Test {
   protected:
     void SetUp() override {
         previous_ = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "platen-plat-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "platen-plat-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         // The real path, so that it compares with what getcwd reports.
         dir_ = std::filesystem::canonical(pattern).string();
@@ -41,7 +42,8 @@ class PlatformTempDir : public ::testing::Test {
     // The test directory as a DOS name on drive C: ("C:\TMP\PLATEN-PLAT-ABC123").
     std::string DosDir() const {
         std::string dos = "C:";
-        for (char c : dir_) dos += c == '/' ? '\\' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (char c : dir_)
+            dos += c == '/' ? '\\' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         return dos;
     }
     const std::string& Dir() const { return dir_; }
