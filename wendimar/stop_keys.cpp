@@ -7,10 +7,14 @@ namespace wendimar {
 namespace {
 
 constexpr unsigned char CtrlC = 0x03, Esc = 0x1B;
+// Even a poll that makes no system call costs more than counting a short line; every 32nd
+// line feed still notices a key within microseconds.
+constexpr unsigned PollEvery = 32;
 
 } // namespace
 
 bool KeyboardStop::StopRequested() {
+    if (++lineFeeds_ % PollEvery != 0) return false;
     if (!platform::KeyPressed()) return false;
     unsigned char last = 0;
     while (platform::KeyPressed()) {

@@ -9,6 +9,9 @@ class KeyboardStop final : public StopPoll {
   public:
     // Reads every key that waits; true when the last one is Esc or Ctrl-C.
     bool StopRequested() override;
+
+  private:
+    unsigned lineFeeds_ = 0;
 };
 
 // Prepares the keyboard for the stop keys (keys unechoed and Ctrl-C as a key) and gives the
