@@ -176,7 +176,7 @@ class TestTerminal {
     // Every byte the child wrote to the pty, in order.
     const std::string& Output() const;
     // A compact dump for golden files and failure messages: a header with the size and the
-    // cursor, the text rows, then an attribute map (one letter per cell, '.' for the default
+    // cursor (its place only when it shows), the text rows, then an attribute map (one letter per cell, '.' for the default
     // pen, only rows that hold other pens) and the legend of the pens.
     std::string ScreenDump() const;
 

@@ -232,9 +232,11 @@ std::string TestTerminal::ScreenDump() const {
     std::ostringstream dump;
     if (!state_->vt) return "(no screen: the program was not started)\n";
     const Position cursor = CursorPosition();
-    dump << "screen " << Rows() << "x" << Columns() << ", cursor " << cursor.row << ","
-         << cursor.column << (CursorVisible() ? " visible" : " hidden")
-         << (AltScreen() ? ", alternate screen" : "") << "\n";
+    // A hidden cursor's place is nothing the user sees, so golden files leave it out.
+    dump << "screen " << Rows() << "x" << Columns() << ", cursor ";
+    if (CursorVisible()) dump << cursor.row << "," << cursor.column;
+    else dump << "hidden";
+    dump << (AltScreen() ? ", alternate screen" : "") << "\n";
     const int width = Rows() >= 100 ? 3 : 2;
     char number[16];
     auto rowLabel = [&](int row) {
