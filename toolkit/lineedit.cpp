@@ -17,11 +17,15 @@ constexpr std::uint8_t DoubleQuote = 34;
 std::function<void()> editorBeep;
 
 void Beep() {
-    if (editorBeep) editorBeep();
-    else ErrorBeep();
+    if (editorBeep)
+        editorBeep();
+    else
+        ErrorBeep();
 }
 
-std::uint8_t BiosPlace(int oneBased) { return static_cast<std::uint8_t>(std::clamp(oneBased - 1, 0, 255)); }
+std::uint8_t BiosPlace(int oneBased) {
+    return static_cast<std::uint8_t>(std::clamp(oneBased - 1, 0, 255));
+}
 
 // BIOS video service 0x02 on page 0, as the cursor sits in the field on the PC.
 void PlaceCursor(const EditField& field) {
@@ -50,9 +54,14 @@ void ReadEditKey(EditField& field) {
 
 void Handle(EditField& field) {
     switch (HandleKey(field, CurrentScript())) {
-    case KeyOutcome::Redraw: Redraw(field); break;
-    case KeyOutcome::Beep: Beep(); break;
-    case KeyOutcome::Nothing: break;
+    case KeyOutcome::Redraw:
+        Redraw(field);
+        break;
+    case KeyOutcome::Beep:
+        Beep();
+        break;
+    case KeyOutcome::Nothing:
+        break;
     }
     ShowMode(field);
 }
@@ -86,8 +95,10 @@ void EditLine(std::string& text, int row, int col, std::uint8_t attr, int indRow
         const bool closingQuote = CurrentScriptVariant() == ScriptVariant::KorvanDobbrin &&
                                   ScriptQuoteMode() && !ScriptActive() && !field.key.extended &&
                                   field.key.character == DoubleQuote;
-        if (closingQuote) SetScriptQuoteMode(false);
-        else Handle(field);
+        if (closingQuote)
+            SetScriptQuoteMode(false);
+        else
+            Handle(field);
         field.full = static_cast<int>(field.text.size()) == field.maxLen;
     }
 
@@ -95,8 +106,12 @@ void EditLine(std::string& text, int row, int col, std::uint8_t attr, int indRow
     text = cancelled ? std::string(1, '\0') : std::move(field.text);
 }
 
-bool EditCancelled(std::string_view answer) { return answer.size() == 1 && answer[0] == '\0'; }
+bool EditCancelled(std::string_view answer) {
+    return answer.size() == 1 && answer[0] == '\0';
+}
 
-void SetEditorBeep(std::function<void()> beep) { editorBeep = std::move(beep); }
+void SetEditorBeep(std::function<void()> beep) {
+    editorBeep = std::move(beep);
+}
 
 } // namespace toolkit

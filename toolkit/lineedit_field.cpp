@@ -12,7 +12,9 @@ constexpr std::uint8_t CarriageReturn = 13;
 constexpr std::uint8_t Escape = 27;
 constexpr std::uint8_t DoubleQuote = 34;
 
-int Length(const EditField& field) { return static_cast<int>(field.text.size()); }
+int Length(const EditField& field) {
+    return static_cast<int>(field.text.size());
+}
 
 KeyOutcome Store(EditField& field, std::uint8_t ch) {
     // The cursor never stands more than one place past the text; held so for any caller.
@@ -60,9 +62,13 @@ KeyOutcome HandleExtended(EditField& field) {
         if (field.pos <= 1) return KeyOutcome::Beep;
         --field.pos;
         return KeyOutcome::Redraw;
-    case KeyIns: field.overwrite = !field.overwrite; return KeyOutcome::Nothing;
-    case KeyDel: return DeleteAtPos(field);
-    default: return KeyOutcome::Beep;
+    case KeyIns:
+        field.overwrite = !field.overwrite;
+        return KeyOutcome::Nothing;
+    case KeyDel:
+        return DeleteAtPos(field);
+    default:
+        return KeyOutcome::Beep;
     }
 }
 
@@ -86,9 +92,13 @@ KeyOutcome HandlePlain(EditField& field, const ScriptState& script) {
         field.text.clear();
         field.pos = 1;
         return KeyOutcome::Redraw;
-    case LineFeed: field.text.assign(1, static_cast<char>(LineFeed)); return KeyOutcome::Nothing;
-    case CarriageReturn: return KeyOutcome::Nothing;
-    default: return KeyOutcome::Beep;
+    case LineFeed:
+        field.text.assign(1, static_cast<char>(LineFeed));
+        return KeyOutcome::Nothing;
+    case CarriageReturn:
+        return KeyOutcome::Nothing;
+    default:
+        return KeyOutcome::Beep;
     }
 }
 
@@ -129,16 +139,20 @@ KeyOutcome HandleKey(EditField& field, const ScriptState& script) {
 
 CharSet CharsOf(std::string_view chars) {
     CharSet set;
-    for (char c : chars) set.set(static_cast<std::uint8_t>(c));
+    for (char c : chars)
+        set.set(static_cast<std::uint8_t>(c));
     return set;
 }
 
 CharSet CharRange(std::uint8_t first, std::uint8_t last) {
     CharSet set;
-    for (unsigned c = first; c <= last; ++c) set.set(c);
+    for (unsigned c = first; c <= last; ++c)
+        set.set(c);
     return set;
 }
 
-void SettleForRedraw(EditField& field) { field.pos = std::min(field.pos, field.maxLen); }
+void SettleForRedraw(EditField& field) {
+    field.pos = std::min(field.pos, field.maxLen);
+}
 
 } // namespace toolkit

@@ -27,10 +27,18 @@ constexpr std::size_t ShortStringMax = 255;
 bool IsEscapeStarter(std::uint8_t c) {
     return c == DoubleQuote || c == NumberSign || c == Backslash || c == Caret;
 }
-bool IsControlLetter(std::uint8_t c) { return c >= 64 && c <= 95; }
-bool IsWordSeparator(std::uint8_t c) { return c == 9 || c == 10 || c == 32; }
-bool IsTrimmedSpace(std::uint8_t c) { return c == 9 || c == 10 || c == 13 || c == 32; }
-bool IsDigit(std::uint8_t c) { return c >= '0' && c <= '9'; }
+bool IsControlLetter(std::uint8_t c) {
+    return c >= 64 && c <= 95;
+}
+bool IsWordSeparator(std::uint8_t c) {
+    return c == 9 || c == 10 || c == 32;
+}
+bool IsTrimmedSpace(std::uint8_t c) {
+    return c == 9 || c == 10 || c == 13 || c == 32;
+}
+bool IsDigit(std::uint8_t c) {
+    return c >= '0' && c <= '9';
+}
 
 // Positions are indices into the characters; readPos is the last character delivered, or the
 // one the next read delivers while firstRead is set.
@@ -74,13 +82,15 @@ std::uint8_t KeyboardChar() {
 }
 
 void DropTrailingSpace() {
-    while (script.count > 0 && IsTrimmedSpace(script.Chars()[script.count - 1])) --script.count;
+    while (script.count > 0 && IsTrimmedSpace(script.Chars()[script.count - 1]))
+        --script.count;
 }
 
 void DropLeadingSpace() {
     std::uint8_t* chars = script.Chars();
     std::size_t lead = 0;
-    while (lead < script.count && IsTrimmedSpace(chars[lead])) ++lead;
+    while (lead < script.count && IsTrimmedSpace(chars[lead]))
+        ++lead;
     std::memmove(chars, chars + lead, script.count - lead);
     std::memset(chars + script.count - lead, 0, lead);
     script.count -= lead;
@@ -100,16 +110,18 @@ std::uint8_t CountWords() {
 
 // Fills the buffer from the tail and then from nextWaiting (nullopt: nothing more waits).
 // False, with the buffer released, when more arrives than it holds.
-template <class NextWaiting> bool FillScript(std::string_view tail, NextWaiting nextWaiting,
-                                             ScriptVariant variant) {
+template <class NextWaiting>
+bool FillScript(std::string_view tail, NextWaiting nextWaiting, ScriptVariant variant) {
     script = ScriptBuffer{};
     pendingScan.reset();
     script.variant = variant;
     const std::size_t largest = platform::LargestFreeBlock();
     script.capacity = std::min(ScriptCapacity, largest >= 2 ? largest - 2 : 0);
     script.block = HeapBlock::Take(script.capacity + 2);
-    if (!script.block) script.capacity = 0;
-    else std::memset(script.Chars(), 0, script.block.Size());
+    if (!script.block)
+        script.capacity = 0;
+    else
+        std::memset(script.Chars(), 0, script.block.Size());
 
     bool overflow = tail.size() > script.capacity;
     if (!overflow && !tail.empty()) {
@@ -120,8 +132,10 @@ template <class NextWaiting> bool FillScript(std::string_view tail, NextWaiting 
     while (!overflow) {
         const std::optional<std::uint8_t> c = nextWaiting();
         if (!c) break;
-        if (script.count >= script.capacity) overflow = true;
-        else script.Chars()[script.count++] = *c;
+        if (script.count >= script.capacity)
+            overflow = true;
+        else
+            script.Chars()[script.count++] = *c;
     }
     if (overflow) {
         script.block = HeapBlock{};
@@ -152,7 +166,9 @@ std::uint8_t DecodeAt(std::ptrdiff_t& pos) {
     }
     const std::uint8_t next = chars[pos + 1];
     switch (c) {
-    case Backslash: ++pos; return next;
+    case Backslash:
+        ++pos;
+        return next;
     case Caret:
         if (!IsControlLetter(next)) return Caret;
         ++pos;
@@ -170,7 +186,8 @@ std::uint8_t DecodeAt(std::ptrdiff_t& pos) {
         }
         return static_cast<std::uint8_t>(value % 256);
     }
-    default: return c;
+    default:
+        return c;
     }
 }
 
@@ -230,8 +247,10 @@ void ResetScript() {
 std::uint8_t NextScriptKey() {
     if (script.readPos < script.startPos) script.readPos = script.startPos;
     if (script.active) {
-        if (script.firstRead) script.firstRead = false;
-        else ++script.readPos;
+        if (script.firstRead)
+            script.firstRead = false;
+        else
+            ++script.readPos;
         if (script.Holds(script.readPos)) {
             std::uint8_t ch = script.Chars()[script.readPos];
             if (IsEscapeStarter(ch)) ch = DecodeAt(script.readPos);
@@ -249,7 +268,9 @@ KeyRead ReadScriptKeyEx() {
     return {NextScriptKey(), true};
 }
 
-std::uint8_t ScriptWordCount() { return script.wordCount; }
+std::uint8_t ScriptWordCount() {
+    return script.wordCount;
+}
 
 void TakeScriptWord(std::string& s, std::uint8_t n, bool decode) {
     std::ptrdiff_t pos = 0;
@@ -259,10 +280,12 @@ void TakeScriptWord(std::string& s, std::uint8_t n, bool decode) {
         const std::uint8_t* chars = script.Chars();
         const std::ptrdiff_t end = script.endPos;
         auto skipSeparators = [&] {
-            while (pos <= end && IsWordSeparator(chars[pos])) ++pos;
+            while (pos <= end && IsWordSeparator(chars[pos]))
+                ++pos;
         };
         auto skipWord = [&] {
-            while (pos <= end && !IsWordSeparator(chars[pos])) ++pos;
+            while (pos <= end && !IsWordSeparator(chars[pos]))
+                ++pos;
         };
         for (int word = 1; word < n; ++word) {
             skipSeparators();
@@ -292,10 +315,14 @@ std::string DecodeEscapes(std::string_view s) {
         const auto next = hasNext ? static_cast<std::uint8_t>(s[i + 1]) : std::uint8_t{0};
         switch (c) {
         case DoubleQuote:
-            if (!hasNext) inRun = false;
-            else if (!inRun) inRun = true;
-            else if (next == DoubleQuote) out += '"', ++i;
-            else inRun = false;
+            if (!hasNext)
+                inRun = false;
+            else if (!inRun)
+                inRun = true;
+            else if (next == DoubleQuote)
+                out += '"', ++i;
+            else
+                inRun = false;
             break;
         case NumberSign: {
             unsigned value = 0;
@@ -322,16 +349,25 @@ std::string DecodeEscapes(std::string_view s) {
         case Backslash:
             if (hasNext) out += s[++i];
             break;
-        default: out += static_cast<char>(c);
+        default:
+            out += static_cast<char>(c);
         }
     }
     return out;
 }
 
-bool ScriptActive() { return script.active; }
-bool ScriptQuoteMode() { return script.quoteMode; }
-void SetScriptQuoteMode(bool on) { script.quoteMode = on; }
-ScriptVariant CurrentScriptVariant() { return script.variant; }
+bool ScriptActive() {
+    return script.active;
+}
+bool ScriptQuoteMode() {
+    return script.quoteMode;
+}
+void SetScriptQuoteMode(bool on) {
+    script.quoteMode = on;
+}
+ScriptVariant CurrentScriptVariant() {
+    return script.variant;
+}
 
 std::string_view ScriptContents() {
     if (!script.block) return {};

@@ -16,8 +16,12 @@ using namespace toolkit;
 
 namespace {
 
-constexpr KeyRead Ext(std::uint8_t scan) { return {scan, true}; }
-constexpr KeyRead Plain(char c) { return {static_cast<std::uint8_t>(c), false}; }
+constexpr KeyRead Ext(std::uint8_t scan) {
+    return {scan, true};
+}
+constexpr KeyRead Plain(char c) {
+    return {static_cast<std::uint8_t>(c), false};
+}
 
 constexpr std::uint8_t Home = 71, End = 79, Right = 77, Left = 75, Ins = 82, Del = 83, Up = 72;
 
@@ -114,10 +118,10 @@ TEST(EditField, QuotedRunStoresEveryScriptCharacter) {
         (void)HandleKey(field, state);
         return field.text;
     };
-    EXPECT_EQ(run(Plain('\r'), activeKD), "ab\r");  // not allowed, still text
+    EXPECT_EQ(run(Plain('\r'), activeKD), "ab\r"); // not allowed, still text
     EXPECT_EQ(run(Plain('"'), activeKD), "ab\"");
-    EXPECT_EQ(run(Plain('z'), dryKD), "abz");      // typed after the script, still in the run
-    EXPECT_EQ(run(Plain('z'), dryVT), "ab");       // V/T: only script keys, z is not allowed
+    EXPECT_EQ(run(Plain('z'), dryKD), "abz"); // typed after the script, still in the run
+    EXPECT_EQ(run(Plain('z'), dryVT), "ab");  // V/T: only script keys, z is not allowed
     EXPECT_EQ(run(Plain('\b'), dryVT), "a");
     EXPECT_EQ(run(Plain('\x1b'), dryKD), "ab\x1b");
 }
@@ -160,7 +164,8 @@ class EditLineTest : public ::testing::Test {
     }
 
     void Type(std::string_view text) {
-        for (char c : text) keys.push_back({static_cast<std::uint8_t>(c), 0});
+        for (char c : text)
+            keys.push_back({static_cast<std::uint8_t>(c), 0});
     }
     void Press(std::uint8_t scan) { keys.push_back({0, scan}); }
 
@@ -177,7 +182,8 @@ class EditLineTest : public ::testing::Test {
         platform::LoadTextMemory(static_cast<std::size_t>((row - 1) * 160 + (col - 1) * 2),
                                  bytes.data(), bytes.size());
         std::string chars;
-        for (int i = 0; i < count; ++i) chars += static_cast<char>(bytes[2 * i]);
+        for (int i = 0; i < count; ++i)
+            chars += static_cast<char>(bytes[2 * i]);
         if (attrOut) *attrOut = bytes[1];
         return chars;
     }

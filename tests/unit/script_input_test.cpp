@@ -65,7 +65,8 @@ TEST_F(ScriptInput, StartUpTrimsAndCountsWords) {
 
 TEST_F(ScriptInput, WordCountStaysAByteAtItsLargest) {
     std::string many;
-    for (int i = 0; i < 300; ++i) many += "w ";
+    for (int i = 0; i < 300; ++i)
+        many += "w ";
     ASSERT_TRUE(LoadScript("", many, Variant::VedrelTarnwick));
     EXPECT_EQ(ScriptWordCount(), 255);
 }
@@ -129,7 +130,8 @@ TEST_F(ScriptInput, EscapeDecoding) {
         SCOPED_TRACE(c.script);
         ASSERT_TRUE(LoadScript(c.script, "", c.variant));
         std::vector<int> keys;
-        for (char k : DrainScript()) keys.push_back(static_cast<unsigned char>(k));
+        for (char k : DrainScript())
+            keys.push_back(static_cast<unsigned char>(k));
         EXPECT_EQ(keys, c.keys);
     }
 }
