@@ -24,6 +24,7 @@ struct ScreenOutput {
     // program that never touches the screen sends nothing at all).
     std::uint64_t generation = 0, cursorMoves = 0;
     bool cursorShows = true, blinkOn = true, invalidated = false;
+    bool cursorAssumed = false; // the renderer was told where the terminal's cursor starts
 };
 
 ScreenOutput output;
@@ -53,7 +54,6 @@ RenderInput CurrentInput() {
     const CursorInfo cursor = GetCursor(0);
     input.cursorRow = cursor.row;
     input.cursorColumn = cursor.column;
-    input.cursorMoves = CursorMoves();
     input.cursorVisible = CursorShows();
     input.blinkOn = BlinkEnabled();
     input.terminalRows = output.size ? output.size->rows : 25;
@@ -88,6 +88,7 @@ void StartScreenOutput() {
 
 void UseScreenSink(ScreenSink sink, int rows, int columns) {
     output.renderer = ScreenRenderer{};
+    output.cursorAssumed = false;
     output.sink = sink;
     output.sinkSize = TerminalDimensions{rows, columns};
     output.size = ReadSize();
@@ -128,8 +129,13 @@ void FlushScreen() {
     if (changed) {
         ReserveFrame();
         output.frame.clear();
-        // CurrentInput asks where the cursor stood at start (once), before anything is drawn.
-        output.renderer.Render(CurrentInput(), output.frame);
+        // Where the cursor stood at start is asked (once) before anything is drawn over it.
+        const RenderInput input = CurrentInput();
+        if (!output.cursorAssumed) {
+            output.cursorAssumed = true;
+            if (auto start = StartCursor()) output.renderer.AssumeCursorAt(start->row, start->column);
+        }
+        output.renderer.Render(input, output.frame);
         ClearPendingTextScrolls();
         output.invalidated = false;
         output.generation = TextMemoryGeneration();

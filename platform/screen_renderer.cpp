@@ -42,11 +42,17 @@ void ScreenRenderer::Resize(const RenderInput& input) {
     positionKnown_ = false;
 }
 
+void ScreenRenderer::AssumeCursorAt(int row, int column) {
+    cursorKnown_ = true;
+    cursorRow_ = row;
+    cursorColumn_ = column;
+}
+
 void ScreenRenderer::Invalidate() {
     for (TerminalCell& cell : front_) cell.shown = false;
     positionKnown_ = false;
     coloursKnown_ = false;
-    cursorLost_ = true;
+    cursorKnown_ = false;
     cursorShownKnown_ = false;
 }
 
@@ -181,20 +187,22 @@ void ScreenRenderer::Render(const RenderInput& input, std::string& out) {
     }
     if (drawn > 0 || scrolled) SetColours(SgrColours{}, out);
 
-    const bool cursorMoved = input.cursorMoves != cursorMoves_ || cursorLost_;
+    const bool cursorMoved = !cursorKnown_ || input.cursorRow != cursorRow_ ||
+                             input.cursorColumn != cursorColumn_;
     const bool cursorVisible =
         input.cursorVisible && Visible(input.cursorRow, input.cursorColumn);
     if (cursorVisible) {
-        if (drawn > 0 || scrolled || cursorMoved || !cursorShown_ || !cursorShownKnown_)
+        if (drawn > 0 || scrolled || cursorMoved || !cursorShown_ || !cursorShownKnown_) {
             MoveTo(input.cursorRow, input.cursorColumn, input, out);
+            AssumeCursorAt(input.cursorRow, input.cursorColumn);
+        }
         if (!cursorShown_ || !cursorShownKnown_) out.append(sequences::TextCursorEnable.View());
-    } else if (cursorShown_ || !cursorShownKnown_) {
-        out.append(sequences::TextCursorDisable.View());
+    } else {
+        if (cursorShown_ || !cursorShownKnown_) out.append(sequences::TextCursorDisable.View());
+        if (drawn > 0 || scrolled) cursorKnown_ = false; // left after the last cell drawn
     }
     cursorShown_ = cursorVisible;
     cursorShownKnown_ = true;
-    cursorMoves_ = input.cursorMoves;
-    cursorLost_ = false;
 
     if (drawn > SynchronizedCells) {
         out.insert(start, sequences::BeginSynchronizedUpdate.View());

@@ -19,7 +19,6 @@ struct RenderInput {
     bool scrollsComplete = true;         // false: some scrolls were lost, redraw instead
     int cursorRow = 0;                   // BIOS cursor, 0-based
     int cursorColumn = 0;
-    std::uint64_t cursorMoves = 0;       // changes whenever the program places the cursor
     bool cursorVisible = true; // on the screen and not switched off by its shape
     bool blinkOn = true;       // attribute bit 7 blinks (else bright background)
     int terminalRows = 25;     // the window: what lies beyond it is clipped
@@ -35,6 +34,10 @@ class ScreenRenderer {
     // terminal by other means has the default colours, and the cursor. A frame of many cells
     // is wrapped in a synchronized update. Appends nothing when nothing changed.
     void Render(const RenderInput& input, std::string& out);
+
+    // The terminal's cursor stands at (row, column) before the first frame (where it was found
+    // at start), so the cursor is placed only once the program puts it elsewhere or draws.
+    void AssumeCursorAt(int row, int column);
 
     // The terminal no longer shows the last frame (a resize, a resume, a child program): the
     // next frame draws every known cell again.
@@ -73,8 +76,8 @@ class ScreenRenderer {
     bool coloursKnown_ = false;
     SgrColours colours_{};
 
-    std::uint64_t cursorMoves_ = 0; // of the last frame; the terminal's own cursor before that
-    bool cursorLost_ = false;       // the terminal's cursor must be placed again
+    bool cursorKnown_ = false;      // the terminal's cursor stands at (cursorRow_, cursorColumn_)
+    int cursorRow_ = 0, cursorColumn_ = 0;
     bool cursorShown_ = true;       // DECTCEM as last sent; a terminal starts with it shown
     bool cursorShownKnown_ = true;
     bool drew_ = false;

@@ -23,6 +23,8 @@ struct VideoState {
     bool started = false;
     VideoAdapter adapter = VideoAdapter::Ega;
     bool cursorKnown = false;
+    bool startKnown = false; // the cursor as found at start is known, before any placing
+    std::uint8_t startRow = 0, startColumn = 0;
     std::uint8_t cursorRow = 0, cursorColumn = 0;
     std::uint16_t cursorShape = ColourCursorShape;
     std::uint64_t cursorMoves = 0;
@@ -56,8 +58,9 @@ void LearnCursor() {
         row = std::clamp(at->row - 1, 0, rows - 1);
         column = std::clamp(at->column - 1, 0, TextColumns - 1);
     }
-    v.cursorRow = static_cast<std::uint8_t>(row);
-    v.cursorColumn = static_cast<std::uint8_t>(column);
+    v.cursorRow = v.startRow = static_cast<std::uint8_t>(row);
+    v.cursorColumn = v.startColumn = static_cast<std::uint8_t>(column);
+    v.startKnown = true;
 }
 
 } // namespace
@@ -90,8 +93,8 @@ void ResetVideo(VideoAdapter adapter, int rows, int cursorRow) {
     video.cursorShape =
         adapter == VideoAdapter::Monochrome ? MonochromeCursorShape : ColourCursorShape;
     ResetTextMemory(rows);
-    video.cursorKnown = true;
-    video.cursorRow = static_cast<std::uint8_t>(std::clamp(cursorRow, 0, rows - 1));
+    video.cursorKnown = video.startKnown = true;
+    video.cursorRow = video.startRow = static_cast<std::uint8_t>(std::clamp(cursorRow, 0, rows - 1));
 }
 
 VideoModeInfo GetVideoMode() {
@@ -156,6 +159,12 @@ bool CursorShows() {
     if (!v.cursorKnown) return true; // where the terminal has it
     return (v.cursorShape & CursorOffBit) == 0 && v.cursorRow < TextRows() &&
            v.cursorColumn < TextColumns;
+}
+
+std::optional<CursorInfo> StartCursor() {
+    const VideoState& v = Video();
+    if (!v.startKnown) return std::nullopt;
+    return CursorInfo{v.startRow, v.startColumn, v.cursorShape};
 }
 
 std::uint64_t CursorMoves() { return Video().cursorMoves; }

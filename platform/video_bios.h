@@ -74,6 +74,10 @@ bool BlinkEnabled();
 void WriteCgaModeControl(std::uint8_t value);
 std::uint8_t LastCgaModeControl();
 
+// Where the terminal's cursor stood at start, when it was read before the program first placed
+// the cursor (the renderer then knows it need not place it); nullopt otherwise.
+std::optional<CursorInfo> StartCursor();
+
 // Whether the cursor shows at the moment (on the screen and not switched off), and a count
 // that changes whenever the program places it, for the renderer.
 bool CursorShows();
