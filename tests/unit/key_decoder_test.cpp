@@ -158,6 +158,8 @@ TEST(KeyDecoder, RxvtLinuxConsoleAndTmuxVariants) {
         {"\x1bOa", {Ext(141)}}, {"\x1bOd", {Ext(115)}}, {"\x1bOc", {Ext(116)}},
         {"\x1b[a", {Ext(72)}},
         {"\x1b\x1b[A", {Ext(152)}}, // rxvt Alt+Up
+        {"\x1b\x1bOP", {Ext(104)}}, // rxvt Alt+F1
+        {"\x1b\x1b[", {EscKey, Ext(0x1A)}},
         {"\x1b[[A", {Ext(59)}}, {"\x1b[[E", {Ext(63)}}, // Linux console F1, F5
         {"\x1b[G", {Ext(76)}},
         {"\x1bOM", {Key(0x0D, 0x1C)}}, {"\x1bOp", {Key('0', 0x0B)}}, {"\x1bOk", {Key('+', 0x0D)}},
@@ -173,6 +175,7 @@ TEST(KeyDecoder, ModifyOtherKeysAndCsiU) {
         {"\x1b[27;2;9~", {Ext(15)}},
         {"\x1b[97;5u", {Key(0x01, 0x1E)}},
         {"\x1b[120;3u", {Ext(45)}},
+        {"\x1b[97;2u", {Key('A', 0x1E)}},
         {"\x1b[27u", {EscKey}},
         {"\x1b[233u", {Key(0x82, 0)}},
         {"\x1b[27;5;49~", {}}, // Ctrl+1: the BIOS gives nothing
