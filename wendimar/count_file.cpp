@@ -22,6 +22,7 @@ unsigned char readBuffer[ReadBufferSize];
     ScreenLine("\r\nYou said to stop here. ");
     AbandonReportFile();
     (void)platform::Close(file);
+    (void)platform::FlushStdOut(); // before the exit chain tidies the terminal
     platform::ExitProgram(0);
 }
 
