@@ -1,5 +1,7 @@
 #include "platform/terminal.h"
 
+#include "platform/console.h"
+
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -194,6 +196,8 @@ void RestoreTerminal() {
 
 void TerminalWrite(std::string_view bytes) {
     if (!TerminalAvailable() || bytes.empty()) return;
+    // Text waiting for handle 1 was written first; on a shared terminal it must show first.
+    (void)FlushStdOut();
     wroteToTerminal.store(true);
     WriteAll(terminalFd, bytes.data(), bytes.size());
 }
