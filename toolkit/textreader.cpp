@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/memory.h"
+#include "toolkit/line_ends.h"
 
 namespace toolkit {
 namespace {
@@ -17,8 +18,9 @@ constexpr std::uint8_t Sub = 26; // the DOS end-of-file mark
 
 TextBuffer tb;
 
-bool Stripped(char c) {
-    const auto b = static_cast<std::uint8_t>(c);
+LineEnds lineEnds; // the LF and FF of buf[0..bufEnd]
+
+bool Stripped(std::uint8_t b) {
     return b == Tab || b == LineFeed || b == CarriageReturn || b == Sub;
 }
 
@@ -49,46 +51,36 @@ platform::Status ReadBlock(std::int32_t dest, std::int32_t count) {
     return {};
 }
 
-// Keeps the unfinished line (at most maxLen bytes) at the start of buf and fills the rest.
+// Keeps the unfinished line (at most maxLen + 1 bytes) at the start of buf and fills the rest.
 platform::Status Refill() {
+    platform::Status status;
     if (tb.cur > tb.bufEnd) {
         tb.lineStart = tb.cur = 0;
-        return ReadBlock(0, tb.bufSize);
+        status = ReadBlock(0, tb.bufSize);
+    } else {
+        const std::int32_t keep = tb.bufEnd - tb.lineStart + 1;
+        std::memmove(tb.buf, tb.buf + tb.lineStart, static_cast<std::size_t>(keep));
+        tb.cur -= tb.lineStart;
+        tb.lineStart = 0;
+        status = ReadBlock(keep, tb.bufSize - keep);
     }
-    const std::int32_t keep = tb.bufEnd - tb.lineStart + 1;
-    std::memmove(tb.buf, tb.buf + tb.lineStart, static_cast<std::size_t>(keep));
-    tb.cur -= tb.lineStart;
-    tb.lineStart = 0;
-    return ReadBlock(keep, tb.bufSize - keep);
-}
-
-// The first LF or FF in buf[from..to], or -1.
-std::int32_t FindTerminator(std::int32_t from, std::int32_t to) {
-    const std::uint8_t* start = tb.buf + from;
-    const auto length = static_cast<std::size_t>(to - from + 1);
-    const void* lf = std::memchr(start, LineFeed, length);
-    const std::size_t beforeLf =
-        lf ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(lf) - start) : length;
-    // Form feeds are rare: look for one only up to the line feed.
-    const void* ff = std::memchr(start, FormFeed, beforeLf);
-    const void* hit = ff ? ff : lf;
-    return hit ? from + static_cast<std::int32_t>(static_cast<const std::uint8_t*>(hit) - start)
-               : -1;
+    lineEnds.Build(tb.buf, tb.bufEnd + 1);
+    return status;
 }
 
 // The piece from lineStart to cur into line; moves past it and updates piece.
 void TakePiece(std::string& line, LinePiece& piece) {
-    line.assign(reinterpret_cast<const char*>(tb.buf + tb.lineStart),
-                static_cast<std::size_t>(tb.cur - tb.lineStart + 1));
+    const std::uint8_t* start = tb.buf + tb.lineStart;
+    std::int32_t length = tb.cur - tb.lineStart + 1;
     bool terminated = false;
     bool formFeed = false;
-    switch (static_cast<std::uint8_t>(line.back())) {
+    switch (start[length - 1]) {
     case LineFeed:
         terminated = true;
         break;
     case FormFeed:
         terminated = formFeed = true;
-        line.pop_back();
+        --length;
         break;
     case CarriageReturn:
         // A CR ends a line only with its LF, which is then consumed with the line.
@@ -101,9 +93,10 @@ void TakePiece(std::string& line, LinePiece& piece) {
         break;
     }
     if (terminated) {
-        while (!line.empty() && Stripped(line.back()))
-            line.pop_back();
+        while (length > 0 && Stripped(start[length - 1]))
+            --length;
     }
+    line.assign(reinterpret_cast<const char*>(start), static_cast<std::size_t>(length));
     if (formFeed) line.push_back(static_cast<char>(FormFeed));
     if (tb.exhausted && tb.cur == tb.bufEnd) {
         tb.atEnd = true;
@@ -189,8 +182,11 @@ platform::Status ReadTextLine(std::string& line, bool& atEnd, LinePiece& piece,
         return {};
     }
     const std::int32_t max = std::clamp<std::int32_t>(maxLen, 1, TextLineMax);
-    // Make sure a whole piece is in the buffer before scanning.
-    if ((!tb.exhausted && tb.bufEnd - tb.lineStart + 1 <= max) || !tb.primed) {
+    // Make sure a whole piece and two bytes more are in the buffer before scanning: a CR at the
+    // limit then finds its LF, and that LF is not the last byte in the buffer while the file goes
+    // on, so a piece never has to guess whether text follows it (the file's last byte may be
+    // a SUB that is dropped).
+    if ((!tb.exhausted && tb.bufEnd - tb.lineStart + 1 <= max + 1) || !tb.primed) {
         if (auto status = Refill(); !status) {
             tb.atEnd = true;
             atEnd = true;
@@ -208,28 +204,12 @@ platform::Status ReadTextLine(std::string& line, bool& atEnd, LinePiece& piece,
     }
     tb.atEnd = false; // text is left; the end comes with its last byte
 
-    for (;;) {
-        const std::int32_t limit = tb.lineStart + max - 1;
-        const std::int32_t scanEnd = std::min(limit, tb.bufEnd);
-        const std::int32_t hit = FindTerminator(tb.cur, scanEnd);
-        if (hit >= 0) {
-            tb.cur = hit;
-            break;
-        }
-        tb.cur = scanEnd;
-        if (tb.cur == limit) break;
-        // Stopped on the last byte in the buffer, inside the piece: read on if the file has more.
-        if (tb.exhausted) {
-            tb.atEnd = true;
-            break;
-        }
-        if (auto status = Refill(); !status) {
-            tb.atEnd = true;
-            atEnd = true;
-            return status;
-        }
-        if (tb.atEnd) break;
-    }
+    // The piece ends at the first LF or FF, or at the limit. Short of both it ends with the text:
+    // while the file goes on, the buffer holds more than the piece.
+    const std::int32_t limit = tb.lineStart + max - 1;
+    const std::int32_t scanEnd = std::min(limit, tb.bufEnd);
+    const std::int32_t hit = lineEnds.Find(tb.cur, scanEnd);
+    tb.cur = hit >= 0 ? hit : scanEnd;
     TakePiece(line, piece);
     if (tb.atEnd) {
         // Anything behind a SUB in the last line is not text.

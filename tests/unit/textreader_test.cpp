@@ -199,6 +199,19 @@ TEST(TextReader, LineTable) {
     }
 }
 
+// A CR LF at the limit whose LF is the last byte of a full buffer, with only a SUB left in the
+// file: that line is the last, whatever the buffer size.
+TEST(TextReader, CrLfAtLimitEndingABlock) {
+    for (std::int64_t bufSize : {512, 513, 1000}) {
+        SCOPED_TRACE(bufSize);
+        std::vector<Read> expected;
+        const std::string text =
+            Filler(static_cast<std::size_t>(bufSize) - 251, 250, expected) + X(249) + "\r\n\x1a";
+        expected.push_back({X(249), true, P::WholeLine});
+        EXPECT_EQ(ReadAll(text, 250, bufSize), expected);
+    }
+}
+
 TEST(TextReader, PieceUpdates) {
     struct Row {
         LinePiece before, afterIncomplete, afterComplete;

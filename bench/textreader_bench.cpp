@@ -1,0 +1,134 @@
+// ReadTextLine over a 200 MB text file beside `cat file > /dev/null`, both from the page cache.
+// Prints both throughputs and their ratio. The file is made once in /tmp (PLATEN_BENCH_FILE
+// names another place) and kept for later runs.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "toolkit/textreader.h"
+
+namespace {
+
+constexpr std::uint64_t FileBytes = 200ull * 1000 * 1000;
+
+std::string BenchFile() {
+    const char* set = std::getenv("PLATEN_BENCH_FILE");
+    return set && *set ? set : "/tmp/platen_textreader_bench.txt";
+}
+
+// Document-like text: words in lines of 0 to 120 characters ending CR LF, now and then trailing
+// blanks, a form feed every 60 lines, and a long line every 500 that comes back in pieces.
+void MakeFile(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::file_size(path, error) == FileBytes) return;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::uint64_t seed = 0x9E3779B97F4A7C15ull;
+    auto next = [&seed] {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        return seed;
+    };
+    std::string chunk;
+    std::uint64_t written = 0;
+    for (std::uint64_t lineNo = 0; written < FileBytes; ++lineNo) {
+        std::size_t length = next() % 121;
+        if (lineNo % 500 == 499) length = 300 + next() % 400;
+        std::string line;
+        while (line.size() < length) {
+            const std::size_t word = 1 + next() % 9;
+            for (std::size_t i = 0; i < word && line.size() < length; ++i) {
+                line.push_back(static_cast<char>('a' + next() % 26));
+            }
+            if (line.size() < length) line.push_back(' ');
+        }
+        if (lineNo % 37 == 0) line += " \t ";
+        line += lineNo % 60 == 59 ? "\f" : "\r\n";
+        chunk += line;
+        if (chunk.size() >= (1u << 20) || written + chunk.size() >= FileBytes) {
+            const std::size_t take = std::min<std::uint64_t>(chunk.size(), FileBytes - written);
+            out.write(chunk.data(), static_cast<std::streamsize>(take));
+            written += take;
+            chunk.clear();
+        }
+    }
+}
+
+void ReadTextLines(benchmark::State& state) {
+    const std::string path = BenchFile();
+    std::uint64_t lines = 0;
+    for (auto _ : state) {
+        platform::DosFile file;
+        file.name = path;
+        if (!toolkit::OpenTextBuffer(file, 255)) {
+            state.SkipWithError("cannot open the bench file");
+            return;
+        }
+        std::string line;
+        line.reserve(toolkit::TextLineMax);
+        bool atEnd = false;
+        auto piece = toolkit::LinePiece::WholeLine;
+        while (!atEnd) {
+            if (!toolkit::ReadTextLine(file, line, atEnd, piece, 250).Ok()) {
+                state.SkipWithError("read error");
+                break;
+            }
+            benchmark::DoNotOptimize(line.data());
+            ++lines;
+        }
+        toolkit::CloseTextBuffer(file);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FileBytes));
+    state.counters["lines"] = benchmark::Counter(static_cast<double>(lines) /
+                                                 static_cast<double>(state.iterations()));
+}
+
+void CatToDevNull(benchmark::State& state) {
+    const std::string command = "cat '" + BenchFile() + "' > /dev/null";
+    for (auto _ : state) {
+        if (std::system(command.c_str()) != 0) {
+            state.SkipWithError("cat failed");
+            return;
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FileBytes));
+}
+
+BENCHMARK(CatToDevNull)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(ReadTextLines)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// The console report, keeping each benchmark's throughput for the ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            auto found = run.counters.find("bytes_per_second");
+            if (found != run.counters.end()) rates[run.run_name.function_name] = found->second;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> rates;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    MakeFile(BenchFile());
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double cat = reporter.rates["CatToDevNull"];
+    const double reader = reporter.rates["ReadTextLines"];
+    if (cat > 0 && reader > 0) {
+        std::printf("cat > /dev/null: %.0f MB/s\nReadTextLine:    %.0f MB/s\nratio:           %.2f\n",
+                    cat / 1e6, reader / 1e6, reader / cat);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
