@@ -38,10 +38,17 @@ void OnEmulatorOutput(const char* bytes, size_t length, void* user) {
 int OnSetTermProp(VTermProp prop, VTermValue* value, void* user) {
     auto& state = *static_cast<TerminalState*>(user);
     switch (prop) {
-    case VTERM_PROP_CURSORVISIBLE: state.cursorVisible = value->boolean != 0; break;
-    case VTERM_PROP_ALTSCREEN: state.altScreen = value->boolean != 0; break;
-    case VTERM_PROP_TITLE: state.title = value->string ? value->string : ""; break;
-    default: break;
+    case VTERM_PROP_CURSORVISIBLE:
+        state.cursorVisible = value->boolean != 0;
+        break;
+    case VTERM_PROP_ALTSCREEN:
+        state.altScreen = value->boolean != 0;
+        break;
+    case VTERM_PROP_TITLE:
+        state.title = value->string ? value->string : "";
+        break;
+    default:
+        break;
     }
     return 1;
 }
@@ -68,8 +75,10 @@ std::vector<std::string> ChildEnvironment(const Launch& launch) {
     auto overridden = [&](std::string_view entry) {
         const std::string_view name = entry.substr(0, entry.find('='));
         if (name == "LINES" || name == "COLUMNS" || name == "TERM") return true;
-        for (const auto& n : launch.unsetEnv) if (name == n) return true;
-        for (const auto& [n, v] : launch.env) if (name == n) return true;
+        for (const auto& n : launch.unsetEnv)
+            if (name == n) return true;
+        for (const auto& [n, v] : launch.env)
+            if (name == n) return true;
         return false;
     };
     std::vector<std::string> result;
@@ -98,7 +107,8 @@ void WriteAll(int fd, std::string_view text) {
     if (login_tty(slave) != 0) _exit(126);
     struct sigaction defaults {};
     defaults.sa_handler = SIG_DFL;
-    for (int sig = 1; sig < NSIG; ++sig) sigaction(sig, &defaults, nullptr);
+    for (int sig = 1; sig < NSIG; ++sig)
+        sigaction(sig, &defaults, nullptr);
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -207,11 +217,13 @@ testing::AssertionResult TestTerminal::Start(const Launch& launch) {
     std::vector<std::string> args{launch.program};
     args.insert(args.end(), launch.args.begin(), launch.args.end());
     std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
+    for (auto& a : args)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
     std::vector<std::string> environment = ChildEnvironment(launch);
     std::vector<char*> envp;
-    for (auto& e : environment) envp.push_back(e.data());
+    for (auto& e : environment)
+        envp.push_back(e.data());
     envp.push_back(nullptr);
 
     winsize size{};
@@ -357,7 +369,9 @@ void TestTerminal::Kill() {
     Reap(state, 0);
 }
 
-bool TestTerminal::Running() { return state_->pid > 0 && !Reap(*state_, WNOHANG); }
+bool TestTerminal::Running() {
+    return state_->pid > 0 && !Reap(*state_, WNOHANG);
+}
 
 std::optional<termios> TestTerminal::TermiosOfPty() const {
     termios modes{};

@@ -41,7 +41,9 @@ struct Colour {
 
     static Colour Default() { return {}; }
     static Colour Indexed(std::uint8_t index) { return {Kind::Indexed, index, 0, 0, 0}; }
-    static Colour Rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) { return {Kind::Rgb, 0, r, g, b}; }
+    static Colour Rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        return {Kind::Rgb, 0, r, g, b};
+    }
     bool operator==(const Colour&) const = default;
     // "default", the index ("12"), or "#rrggbb".
     std::string ToString() const;
@@ -80,7 +82,7 @@ void PrintTo(const Position& position, std::ostream* out);
 
 // How the child ended.
 struct ExitStatus {
-    bool exited = false;   // it called exit: see code
+    bool exited = false; // it called exit: see code
     int code = -1;
     int signal = 0;        // it was ended by this signal
     bool timedOut = false; // it did not end in time and the harness killed it
@@ -132,7 +134,8 @@ class TestTerminal {
     testing::AssertionResult WaitQuiet(Milliseconds settle = DefaultSettle,
                                        Milliseconds timeout = DefaultTimeout);
     // Until `text` shows on one row of the screen; the failure message holds the screen.
-    testing::AssertionResult WaitForText(std::string_view text, Milliseconds timeout = DefaultTimeout);
+    testing::AssertionResult WaitForText(std::string_view text,
+                                         Milliseconds timeout = DefaultTimeout);
     // Until `ready()` holds, checked after each piece of output; `what` names it in the failure.
     testing::AssertionResult WaitUntil(const std::function<bool()>& ready, std::string_view what,
                                        Milliseconds timeout = DefaultTimeout);
@@ -167,17 +170,17 @@ class TestTerminal {
     std::optional<Position> FindText(std::string_view text) const;
     Cell CellAt(int row, int column) const;
     Position CursorPosition() const;
-    bool CursorVisible() const;        // DECTCEM, as the child last set it
-    bool AltScreen() const;            // the alternate screen is shown
-    int BellCount() const;             // BEL characters received
-    std::string Title() const;         // window title (OSC 0/2)
+    bool CursorVisible() const; // DECTCEM, as the child last set it
+    bool AltScreen() const;     // the alternate screen is shown
+    int BellCount() const;      // BEL characters received
+    std::string Title() const;  // window title (OSC 0/2)
     // Lines pushed off the top by scrolling, oldest first, trailing blanks removed.
     const std::vector<std::string>& ScrolledOff() const;
     // Every byte the child wrote to the pty, in order.
     const std::string& Output() const;
     // A compact dump for golden files and failure messages: a header with the size and the
-    // cursor (its place only when it shows), the text rows, then an attribute map (one letter per cell, '.' for the default
-    // pen, only rows that hold other pens) and the legend of the pens.
+    // cursor (its place only when it shows), the text rows, then an attribute map (one letter per
+    // cell, '.' for the default pen, only rows that hold other pens) and the legend of the pens.
     std::string ScreenDump() const;
 
     // --- The terminal modes, typically checked after WaitExit.

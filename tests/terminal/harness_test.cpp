@@ -50,7 +50,8 @@ TEST(Keys, SequencesAreThoseXtermSends) {
         {Key::Application(Key::Up), "\x1bOA"},
         {Key::Application(Key::Delete), "\x1b[3~"},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.actual, c.expected);
+    for (const auto& c : cases)
+        EXPECT_EQ(c.actual, c.expected);
 }
 
 TEST(PcAttributeOfCell, ReadsTheCgaAttributeBack) {
@@ -79,7 +80,8 @@ TEST(PcAttributeOfCell, ReadsTheCgaAttributeBack) {
         {cell(Colour::Indexed(202), Colour::Default()), std::nullopt},
         {cell(Colour::Rgb(1, 2, 3), Colour::Default()), std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(PcAttribute(c.cell), c.attribute) << testing::PrintToString(c.cell);
+    for (const auto& c : cases)
+        EXPECT_EQ(PcAttribute(c.cell), c.attribute) << testing::PrintToString(c.cell);
 }
 
 TEST(TestTerminal, ReadsCharactersAndAttributes) {
@@ -112,7 +114,8 @@ TEST(TestTerminal, ReadsCharactersAndAttributes) {
     EXPECT_TRUE(term.CellAt(4, at("blink").column).blink);
     EXPECT_FALSE(term.CellAt(4, at("blink").column).bold);
     EXPECT_TRUE(term.CellAt(4, at("reverse").column).reverse);
-    EXPECT_EQ(term.CellAt(4, at("brightbg").column).background, Colour::Indexed(Ansi::Bright + Ansi::Blue));
+    EXPECT_EQ(term.CellAt(4, at("brightbg").column).background,
+              Colour::Indexed(Ansi::Bright + Ansi::Blue));
     EXPECT_EQ(term.CellAt(4, at("fg202").column).foreground, Colour::Indexed(202));
     EXPECT_EQ(term.CellAt(4, at("rgb").column).foreground, Colour::Rgb(10, 20, 30));
     const Cell redGreen = term.CellAt(4, at("red/green").column);
@@ -205,7 +208,8 @@ TEST(TestTerminal, NoticesATerminalLeftRaw) {
     EXPECT_EQ(term.WaitExit(), ExitStatus::Code(0));
     const auto restored = term.TerminalRestored();
     EXPECT_FALSE(restored);
-    EXPECT_NE(std::string(restored.message()).find("ICANON"), std::string::npos) << restored.message();
+    EXPECT_NE(std::string(restored.message()).find("ICANON"), std::string::npos)
+        << restored.message();
     EXPECT_NE(std::string(restored.message()).find("cursor hidden"), std::string::npos);
     EXPECT_FALSE(term.TermiosOfPty()->c_lflag & ECHO);
 }
@@ -269,11 +273,12 @@ TEST(TestTerminal, LaunchSettingsReachTheChild) {
     TestTerminal term;
     // The size variables of the test's own terminal must not reach the child.
     setenv("COLUMNS", "132", 1);
-    ASSERT_TRUE(term.Start({.program = "/bin/sh",
-                            .args = {"-c", "echo \"[$TERM] [$GREETING] [${COLUMNS-unset}] [$(pwd)] [$1]\"",
-                                     "sh", "arg one"},
-                            .env = {{"GREETING", "hello there"}},
-                            .directory = scratch.Path()}));
+    ASSERT_TRUE(
+        term.Start({.program = "/bin/sh",
+                    .args = {"-c", "echo \"[$TERM] [$GREETING] [${COLUMNS-unset}] [$(pwd)] [$1]\"",
+                             "sh", "arg one"},
+                    .env = {{"GREETING", "hello there"}},
+                    .directory = scratch.Path()}));
     unsetenv("COLUMNS");
     EXPECT_EQ(term.WaitExit(), ExitStatus::Code(0));
     EXPECT_EQ(term.RowText(1),
@@ -282,7 +287,9 @@ TEST(TestTerminal, LaunchSettingsReachTheChild) {
 
 TEST(TestTerminal, LinesScrolledOffTheTop) {
     TestTerminal term;
-    ASSERT_TRUE(term.Start({.program = "/bin/sh", .args = {"-c", "i=1; while [ $i -le 30 ]; do echo line$i; i=$((i+1)); done"}}));
+    ASSERT_TRUE(
+        term.Start({.program = "/bin/sh",
+                    .args = {"-c", "i=1; while [ $i -le 30 ]; do echo line$i; i=$((i+1)); done"}}));
     EXPECT_EQ(term.WaitExit(), ExitStatus::Code(0));
     ASSERT_EQ(term.ScrolledOff().size(), 6u);
     EXPECT_EQ(term.ScrolledOff().front(), "line1");

@@ -67,7 +67,8 @@ TEST(Keyboard, KeysArriveAsBiosKeys) {
     int count = 0;
     for (const auto& c : cases) {
         ASSERT_TRUE(term.Type(c.key));
-        EXPECT_TRUE(term.WaitForText(KeyRow(++count, c.bios))) << "key " << testing::PrintToString(c.key);
+        EXPECT_TRUE(term.WaitForText(KeyRow(++count, c.bios)))
+            << "key " << testing::PrintToString(c.key);
     }
     // Still running after Ctrl-C; 'q' ends it.
     ASSERT_TRUE(term.Type("q"));
@@ -99,7 +100,10 @@ TEST(Keyboard, TerminalRestoredOnEveryWayOut) {
     const struct {
         const char* name;
         int signal; // 0: the 'q' key
-    } ways[] = {{"q key", 0}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"SIGINT", SIGINT},
+    } ways[] = {{"q key", 0},
+                {"SIGTERM", SIGTERM},
+                {"SIGHUP", SIGHUP},
+                {"SIGINT", SIGINT},
                 {"SIGQUIT", SIGQUIT}};
     for (const auto& way : ways) {
         SCOPED_TRACE(way.name);

@@ -47,7 +47,9 @@ std::string Ctrl(char key) {
     return std::string(1, key);
 }
 
-std::string Alt(std::string_view key) { return std::string(Esc) + std::string(key); }
+std::string Alt(std::string_view key) {
+    return std::string(Esc) + std::string(key);
+}
 
 std::string Application(std::string_view key) {
     if (key.size() == 3 && key.starts_with(CSI)) return std::string(SS3) + key.back();

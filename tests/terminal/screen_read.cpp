@@ -8,7 +8,8 @@
 namespace terminal_test {
 namespace {
 
-constexpr uint32_t WideContinuation = 0xFFFFFFFF; // libvterm's mark on the second cell of a wide glyph
+constexpr uint32_t WideContinuation =
+    0xFFFFFFFF; // libvterm's mark on the second cell of a wide glyph
 
 void AppendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
@@ -33,11 +34,13 @@ void AppendCell(std::string& out, const VTermScreenCell& cell) {
         out += ' ';
         return;
     }
-    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i]; ++i) AppendUtf8(out, cell.chars[i]);
+    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i]; ++i)
+        AppendUtf8(out, cell.chars[i]);
 }
 
 Colour ToColour(const VTermColor& colour) {
-    if (VTERM_COLOR_IS_DEFAULT_FG(&colour) || VTERM_COLOR_IS_DEFAULT_BG(&colour)) return Colour::Default();
+    if (VTERM_COLOR_IS_DEFAULT_FG(&colour) || VTERM_COLOR_IS_DEFAULT_BG(&colour))
+        return Colour::Default();
     if (VTERM_COLOR_IS_INDEXED(&colour)) return Colour::Indexed(colour.indexed.idx);
     return Colour::Rgb(colour.rgb.red, colour.rgb.green, colour.rgb.blue);
 }
@@ -87,8 +90,10 @@ Cell ToCell(const VTermScreenCell& raw) {
 
 std::string Colour::ToString() const {
     switch (kind) {
-    case Kind::Default: return "default";
-    case Kind::Indexed: return std::to_string(index);
+    case Kind::Default:
+        return "default";
+    case Kind::Indexed:
+        return std::to_string(index);
     case Kind::Rgb: {
         char text[8];
         std::snprintf(text, sizeof text, "#%02x%02x%02x", red, green, blue);
@@ -98,12 +103,15 @@ std::string Colour::ToString() const {
     return "?";
 }
 
-void PrintTo(const Colour& colour, std::ostream* out) { *out << colour.ToString(); }
+void PrintTo(const Colour& colour, std::ostream* out) {
+    *out << colour.ToString();
+}
 
 void PrintTo(const Cell& cell, std::ostream* out) {
     std::string character;
     AppendUtf8(character, cell.character);
-    *out << "'" << character << "' U+" << std::hex << static_cast<unsigned>(cell.character) << std::dec;
+    *out << "'" << character << "' U+" << std::hex << static_cast<unsigned>(cell.character)
+         << std::dec;
     const std::string pen = DescribePen(cell);
     *out << " " << (pen.empty() ? "default pen" : pen);
     if (cell.width != 1) *out << " width=" << cell.width;
@@ -115,13 +123,16 @@ void PrintTo(const Position& position, std::ostream* out) {
 
 std::string ExitStatus::ToString() const {
     std::string text = exited ? "exit code " + std::to_string(code)
-                       : signal ? "signal " + std::to_string(signal) + " (" + strsignal(signal) + ")"
-                                : "not ended";
+                       : signal
+                           ? "signal " + std::to_string(signal) + " (" + strsignal(signal) + ")"
+                           : "not ended";
     if (timedOut) text += ", killed after a time-out";
     return text;
 }
 
-void PrintTo(const ExitStatus& status, std::ostream* out) { *out << status.ToString(); }
+void PrintTo(const ExitStatus& status, std::ostream* out) {
+    *out << status.ToString();
+}
 
 std::optional<std::uint8_t> PcAttribute(const Cell& cell) {
     auto ansi = [](const Colour& colour, int fallback) -> std::optional<int> {
@@ -186,7 +197,8 @@ std::string TestTerminal::RowText(int row, Trim trim) const {
 
 std::string TestTerminal::ScreenText() const {
     std::string text;
-    for (int row = 1; row <= Rows(); ++row) text += RowText(row) + "\n";
+    for (int row = 1; row <= Rows(); ++row)
+        text += RowText(row) + "\n";
     return text;
 }
 
@@ -221,12 +233,24 @@ Position TestTerminal::CursorPosition() const {
     return {position.row + 1, position.col + 1};
 }
 
-bool TestTerminal::CursorVisible() const { return state_->cursorVisible; }
-bool TestTerminal::AltScreen() const { return state_->altScreen; }
-int TestTerminal::BellCount() const { return state_->bells; }
-std::string TestTerminal::Title() const { return state_->title; }
-const std::vector<std::string>& TestTerminal::ScrolledOff() const { return state_->scrolledOff; }
-const std::string& TestTerminal::Output() const { return state_->output; }
+bool TestTerminal::CursorVisible() const {
+    return state_->cursorVisible;
+}
+bool TestTerminal::AltScreen() const {
+    return state_->altScreen;
+}
+int TestTerminal::BellCount() const {
+    return state_->bells;
+}
+std::string TestTerminal::Title() const {
+    return state_->title;
+}
+const std::vector<std::string>& TestTerminal::ScrolledOff() const {
+    return state_->scrolledOff;
+}
+const std::string& TestTerminal::Output() const {
+    return state_->output;
+}
 
 std::string TestTerminal::ScreenDump() const {
     std::ostringstream dump;
@@ -234,8 +258,10 @@ std::string TestTerminal::ScreenDump() const {
     const Position cursor = CursorPosition();
     // A hidden cursor's place is nothing the user sees, so golden files leave it out.
     dump << "screen " << Rows() << "x" << Columns() << ", cursor ";
-    if (CursorVisible()) dump << cursor.row << "," << cursor.column;
-    else dump << "hidden";
+    if (CursorVisible())
+        dump << cursor.row << "," << cursor.column;
+    else
+        dump << "hidden";
     dump << (AltScreen() ? ", alternate screen" : "") << "\n";
     const int width = Rows() >= 100 ? 3 : 2;
     char number[16];
@@ -244,7 +270,8 @@ std::string TestTerminal::ScreenDump() const {
         return std::string(number);
     };
     dump << "text:\n";
-    for (int row = 1; row <= Rows(); ++row) dump << rowLabel(row) << RowText(row) << "\n";
+    for (int row = 1; row <= Rows(); ++row)
+        dump << rowLabel(row) << RowText(row) << "\n";
 
     // Pens get letters in reading order of their first cell, so a dump is stable.
     std::map<std::string, char> letters;
@@ -260,7 +287,8 @@ std::string TestTerminal::ScreenDump() const {
             }
             auto found = letters.find(pen);
             if (found == letters.end()) {
-                const char symbol = legend.size() < PenSymbols.size() ? PenSymbols[legend.size()] : '*';
+                const char symbol =
+                    legend.size() < PenSymbols.size() ? PenSymbols[legend.size()] : '*';
                 found = letters.emplace(pen, symbol).first;
                 legend.push_back(std::string(1, symbol) + " " + pen);
             }
@@ -270,7 +298,8 @@ std::string TestTerminal::ScreenDump() const {
         if (!map.empty()) dump << rowLabel(row) << map << "\n";
     }
     dump << "pens:\n";
-    for (const auto& line : legend) dump << "  " << line << "\n";
+    for (const auto& line : legend)
+        dump << "  " << line << "\n";
     return dump.str();
 }
 

@@ -9,7 +9,8 @@ namespace terminal_test {
 namespace {
 
 void StartDemo(TestTerminal& term, std::vector<std::string> args = {}, int rows = 25) {
-    ASSERT_TRUE(term.Start({.program = FixturePath("screen_demo"), .args = std::move(args), .rows = rows}));
+    ASSERT_TRUE(
+        term.Start({.program = FixturePath("screen_demo"), .args = std::move(args), .rows = rows}));
     ASSERT_TRUE(term.WaitForText("q or Esc ends"));
     ASSERT_TRUE(term.WaitQuiet());
 }
@@ -30,7 +31,8 @@ TEST(Screen, FramesOfTheFourStyles) {
     const struct {
         const char* style;
         int top, left, bottom, right;
-        std::string_view corners, horizontal, vertical; // top left, top right, bottom left, bottom right
+        std::string_view corners, horizontal,
+            vertical; // top left, top right, bottom left, bottom right
     } frames[] = {
         {"double", 5, 1, 11, 39, "╔╗╚╝", "═", "║"},
         {"single", 5, 42, 11, 80, "┌┐└┘", "─", "│"},
@@ -40,7 +42,8 @@ TEST(Screen, FramesOfTheFourStyles) {
     for (const auto& f : frames) {
         SCOPED_TRACE(f.style);
         const std::string corners = term.TextAt(f.top, f.left, 1) + term.TextAt(f.top, f.right, 1) +
-                                    term.TextAt(f.bottom, f.left, 1) + term.TextAt(f.bottom, f.right, 1);
+                                    term.TextAt(f.bottom, f.left, 1) +
+                                    term.TextAt(f.bottom, f.right, 1);
         EXPECT_EQ(corners, f.corners);
         EXPECT_EQ(term.TextAt(f.top, f.left + 1, 1), f.horizontal);
         EXPECT_EQ(term.TextAt(f.bottom, f.right - 1, 1), f.horizontal);
@@ -79,14 +82,15 @@ TEST(Screen, AttributedAndCentredText) {
         int row, column;
         std::uint8_t attribute;
     } cells[] = {
-        {7, 3, 0x1F},  {7, 8, 0x1F},   // "Plain " in the leading pair's attribute
-        {7, 9, 0x1E},  {7, 19, 0x1E},  // "Emphasized "
-        {7, 20, 0x1F}, {7, 23, 0x1F},  // back to the base attribute
+        {7, 3, 0x1F},   {7, 8, 0x1F},   // "Plain " in the leading pair's attribute
+        {7, 9, 0x1E},   {7, 19, 0x1E},  // "Emphasized "
+        {7, 20, 0x1F},  {7, 23, 0x1F},  // back to the base attribute
         {17, 21, 0x70}, {17, 60, 0x70}, // the band of 40 cells round the centred text
         {17, 33, 0x70}, {25, 1, 0x0F},
     };
     for (const auto& c : cells) {
-        EXPECT_EQ(AttributeAt(term, c.row, c.column), c.attribute) << "row " << c.row << " column " << c.column;
+        EXPECT_EQ(AttributeAt(term, c.row, c.column), c.attribute)
+            << "row " << c.row << " column " << c.column;
     }
     EXPECT_EQ(term.FindText("Centred in a band"), (Position{17, 33}));
     EXPECT_EQ(AttributeAt(term, 17, 20), 0x07);
@@ -122,7 +126,8 @@ TEST(Screen, BitSevenBlinksOrBrightensTheBackground) {
         EXPECT_EQ(PcAttribute(blinking), 0x9E);
         const Cell onRed = term.CellAt(9, 44);
         EXPECT_EQ(onRed.blink, mode.blink);
-        EXPECT_EQ(onRed.background, Colour::Indexed(mode.blink ? Ansi::Red : Ansi::Bright + Ansi::Red));
+        EXPECT_EQ(onRed.background,
+                  Colour::Indexed(mode.blink ? Ansi::Red : Ansi::Bright + Ansi::Red));
         // Without bit 7 nothing blinks in either mode.
         EXPECT_FALSE(term.CellAt(7, 3).blink);
         EXPECT_EQ(term.CellAt(7, 3).background, Colour::Indexed(Ansi::Blue));

@@ -15,7 +15,8 @@ namespace {
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
     return lines;
 }
 
@@ -49,10 +50,12 @@ testing::AssertionResult MatchesGolden(const std::string& actual, std::string_vi
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        return testing::AssertionFailure() << "no golden file " << path.string()
-                                           << " (UPDATE_GOLDEN=1 writes it); actual:\n" << actual;
+        return testing::AssertionFailure()
+               << "no golden file " << path.string() << " (UPDATE_GOLDEN=1 writes it); actual:\n"
+               << actual;
     }
-    const std::string expected((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string expected((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
     if (expected == actual) return testing::AssertionSuccess();
     const auto want = Lines(expected), got = Lines(actual);
     auto failure = testing::AssertionFailure();
@@ -71,8 +74,10 @@ testing::AssertionResult MatchesGolden(const std::string& actual, std::string_vi
 ScratchDirectory::ScratchDirectory() {
     const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base && *base ? base : "/tmp") + "/platen-term-XXXXXX";
-    if (mkdtemp(pattern.data())) path_ = pattern;
-    else ADD_FAILURE() << "cannot make a scratch directory from " << pattern;
+    if (mkdtemp(pattern.data()))
+        path_ = pattern;
+    else
+        ADD_FAILURE() << "cannot make a scratch directory from " << pattern;
 }
 
 ScratchDirectory::~ScratchDirectory() {
@@ -80,7 +85,8 @@ ScratchDirectory::~ScratchDirectory() {
     if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
 }
 
-std::string ScratchDirectory::WriteFile(std::string_view relativePath, std::string_view contents) const {
+std::string ScratchDirectory::WriteFile(std::string_view relativePath,
+                                        std::string_view contents) const {
     const std::filesystem::path path = std::filesystem::path(path_) / std::string(relativePath);
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << contents;
