@@ -1,5 +1,7 @@
 #include "wendimar/file_report.h"
 
+#include <algorithm>
+
 #include "toolkit/strings.h"
 
 namespace wendimar {
@@ -27,8 +29,11 @@ std::string FirstLine(std::string& t, const ScanState& scan, const FileCount& co
     }
     PadTo(t, 56);
     t += scan.FFCount == 0 ? "No FF's" : scan.FFCount == 1 ? "One FF" : Num(scan.FFCount) + " FF's";
-    PadTo(t, scan.LineCount >= 100000 ? 67 : 68);
-    t += "Lines: " + Num(scan.LineCount);
+    // Column 68 leaves room for five digits and 67 for six; a count of a million lines or more
+    // moves further left rather than lose its last digits to the 80-column cut.
+    const std::string lines = "Lines: " + Num(scan.LineCount);
+    PadTo(t, std::min<std::size_t>(68, 80 - std::min<std::size_t>(lines.size(), 80)));
+    t += lines;
     run.TotalLines += scan.LineCount;
     return t;
 }

@@ -128,6 +128,11 @@ TEST(WendimarReport, LongNamesAndLongCounts) {
     lines = ReportOf("MANY.TXT", many, run);
     EXPECT_EQ(lines[0].substr(66), " Lines: 100000");
     EXPECT_EQ(lines[0].size(), 80u);
+
+    // A million lines or more keep every digit inside 80 columns.
+    lines = ReportOf("HUGE.TXT", std::string(1234567, '\n'), run);
+    EXPECT_EQ(lines[0].substr(66), "Lines: 1234567");
+    EXPECT_EQ(lines[0].size(), 80u);
 }
 
 TEST(WendimarReport, OverSizeRangeAndSuffixes) {
