@@ -30,16 +30,21 @@ void PutText(int row, int column, const std::string& text, std::uint8_t attr) {
 void DrawMenu(int selected) {
     platform::ResetTextMemory(25);
     for (int r = 0; r < 25; ++r)
-        for (int c = 0; c < 80; ++c) Put(r, c, ' ', Plain);
+        for (int c = 0; c < 80; ++c)
+            Put(r, c, ' ', Plain);
     PutText(0, 0, std::string(80, ' '), Frame);
     PutText(0, 30, " Korvan 2.96 ", Frame);
-    PutText(1, 1, " F1 Help  F2 DOS   F3 Setup   F5 Test   F7 Send File  F9 To File  <Esc> Quit ", Frame);
-    Put(2, 0, 0xC9, Frame), Put(2, 79, 0xBB, Frame), Put(21, 0, 0xC8, Frame), Put(21, 79, 0xBC, Frame);
-    for (int c = 1; c < 79; ++c) Put(2, c, 0xCD, Frame), Put(21, c, 0xCD, Frame);
-    for (int r = 3; r < 21; ++r) Put(r, 0, 0xBA, Frame), Put(r, 79, 0xBA, Frame);
-    const char* names[] = {"Bold", "Italic", "Condensed", "Elite", "Pica", "NLQ", "Draft",
-                           "Underline", "Double", "Wide", "Super", "Sub", "Six LPI", "Eight LPI",
-                           "Reset", "Form feed", "Margin"};
+    PutText(1, 1, " F1 Help  F2 DOS   F3 Setup   F5 Test   F7 Send File  F9 To File  <Esc> Quit ",
+            Frame);
+    Put(2, 0, 0xC9, Frame), Put(2, 79, 0xBB, Frame), Put(21, 0, 0xC8, Frame),
+        Put(21, 79, 0xBC, Frame);
+    for (int c = 1; c < 79; ++c)
+        Put(2, c, 0xCD, Frame), Put(21, c, 0xCD, Frame);
+    for (int r = 3; r < 21; ++r)
+        Put(r, 0, 0xBA, Frame), Put(r, 79, 0xBA, Frame);
+    const char* names[] = {"Bold",    "Italic",    "Condensed", "Elite",     "Pica",  "NLQ",
+                           "Draft",   "Underline", "Double",    "Wide",      "Super", "Sub",
+                           "Six LPI", "Eight LPI", "Reset",     "Form feed", "Margin"};
     for (int column = 0; column < 4; ++column) {
         for (int entry = 0; entry < 17; ++entry) {
             const std::string text = std::string(" ") + names[entry] + std::string(12, ' ');

@@ -27,7 +27,8 @@ struct Input {
     std::string Text() {
         const std::size_t length = Byte();
         std::string s;
-        for (std::size_t i = 0; i < length && size > 0; ++i) s.push_back(static_cast<char>(Byte()));
+        for (std::size_t i = 0; i < length && size > 0; ++i)
+            s.push_back(static_cast<char>(Byte()));
         return s;
     }
 };
@@ -39,7 +40,8 @@ void Discard(std::string_view) {}
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace toolkit;
     Input in{data, size};
-    const platform::VideoAdapter adapters[] = {platform::VideoAdapter::Ega, platform::VideoAdapter::Cga,
+    const platform::VideoAdapter adapters[] = {platform::VideoAdapter::Ega,
+                                               platform::VideoAdapter::Cga,
                                                platform::VideoAdapter::Monochrome};
     const std::uint8_t setup = in.Byte();
     const int rows = setup % 3 == 0 ? 25 + in.Byte() % 40 : 25;
@@ -53,8 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     while (in.size > 0) {
         switch (in.Byte() % 16) {
-        case 0: PutText(buffer, in.Text(), in.Number(), in.Number(), in.Byte()); break;
-        case 1: PutAttrText(buffer, in.Text(), in.Number(), in.Number()); break;
+        case 0:
+            PutText(buffer, in.Text(), in.Number(), in.Number(), in.Byte());
+            break;
+        case 1:
+            PutAttrText(buffer, in.Text(), in.Number(), in.Number());
+            break;
         case 2: {
             const std::string s = in.Text();
             const int row = in.Number();
@@ -63,15 +69,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         case 3: {
-            const int top = in.Number(), left = in.Number(), bottom = in.Number(), right = in.Number();
+            const int top = in.Number(), left = in.Number(), bottom = in.Number(),
+                      right = in.Number();
             DrawFrame(buffer, top, left, bottom, right, in.Byte(), in.Number(), in.Number());
             break;
         }
-        case 4: DrawTitleBand(buffer, in.Text(), in.Number(), in.Number() % 200, in.Byte(), in.Byte()); break;
-        case 5: FillCells(buffer, static_cast<std::size_t>(in.Number()) & 0xFFFFF, static_cast<std::size_t>(in.Number()), in.Byte() << 8 | in.Byte()); break;
-        case 6: ShowScreenBuffer(buffer); break;
-        case 7: SaveScreen(buffer); break;
-        case 8: WriteAt(in.Text(), in.Number(), in.Number(), in.Byte()); break;
+        case 4:
+            DrawTitleBand(buffer, in.Text(), in.Number(), in.Number() % 200, in.Byte(), in.Byte());
+            break;
+        case 5:
+            FillCells(buffer, static_cast<std::size_t>(in.Number()) & 0xFFFFF,
+                      static_cast<std::size_t>(in.Number()), in.Byte() << 8 | in.Byte());
+            break;
+        case 6:
+            ShowScreenBuffer(buffer);
+            break;
+        case 7:
+            SaveScreen(buffer);
+            break;
+        case 8:
+            WriteAt(in.Text(), in.Number(), in.Number(), in.Byte());
+            break;
         case 9: {
             const std::string s = in.Text();
             const int row = in.Number();
@@ -79,12 +97,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             WriteCentred(s, row, attr, in.Number());
             break;
         }
-        case 10: SetBlankWidth(in.Number()), ClearCentred(in.Number(), in.Byte()); break;
-        case 11: ClearToBottom(in.Byte()); break;
-        case 12: RestoreDosScreen(); break;
-        case 13: HideCursor(); break;
-        case 14: platform::SetCursorPosition(0, in.Byte(), in.Byte()), SetBlinkMode(in.Byte() & 1); break;
-        default: platform::FlushScreen(); break;
+        case 10:
+            SetBlankWidth(in.Number()), ClearCentred(in.Number(), in.Byte());
+            break;
+        case 11:
+            ClearToBottom(in.Byte());
+            break;
+        case 12:
+            RestoreDosScreen();
+            break;
+        case 13:
+            HideCursor();
+            break;
+        case 14:
+            platform::SetCursorPosition(0, in.Byte(), in.Byte()), SetBlinkMode(in.Byte() & 1);
+            break;
+        default:
+            platform::FlushScreen();
+            break;
         }
     }
     platform::FinishScreen();

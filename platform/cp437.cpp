@@ -79,7 +79,8 @@ void AppendUtf8(std::string& out, char32_t code) {
 std::string Cp437ToUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size() + text.size() / 2);
-    for (char c : text) AppendUtf8(out, Cp437ToUnicode(static_cast<std::uint8_t>(c)));
+    for (char c : text)
+        AppendUtf8(out, Cp437ToUnicode(static_cast<std::uint8_t>(c)));
     return out;
 }
 

@@ -33,18 +33,26 @@ void NextRow(Place& at) {
 
 } // namespace
 
-std::uint8_t CrtTextAttr() { return textAttr; }
+std::uint8_t CrtTextAttr() {
+    return textAttr;
+}
 
-void SetCrtTextAttr(std::uint8_t attr) { textAttr = attr; }
+void SetCrtTextAttr(std::uint8_t attr) {
+    textAttr = attr;
+}
 
 void CrtGotoXY(int column, int row) {
     if (column < 1 || column > TextColumns || row < 1 || row > TextRows()) return;
     SetCursorPosition(0, static_cast<std::uint8_t>(row - 1), static_cast<std::uint8_t>(column - 1));
 }
 
-int CrtWhereX() { return CursorPlace().column + 1; }
+int CrtWhereX() {
+    return CursorPlace().column + 1;
+}
 
-int CrtWhereY() { return CursorPlace().row + 1; }
+int CrtWhereY() {
+    return CursorPlace().row + 1;
+}
 
 void CrtWrite(std::string_view text) {
     if (text.empty()) return;
@@ -52,12 +60,17 @@ void CrtWrite(std::string_view text) {
     for (char c : text) {
         const auto byte = static_cast<std::uint8_t>(c);
         switch (byte) {
-        case '\r': at.column = 0; break;
-        case '\n': NextRow(at); break;
+        case '\r':
+            at.column = 0;
+            break;
+        case '\n':
+            NextRow(at);
+            break;
         case '\b':
             if (at.column > 0) --at.column;
             break;
-        case '\a': break;
+        case '\a':
+            break;
         default: {
             const std::uint8_t cell[2] = {byte, textAttr};
             StoreTextMemory(static_cast<std::size_t>(at.row) * TextRowBytes +

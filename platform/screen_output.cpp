@@ -82,6 +82,7 @@ void StartScreenOutput() {
     // Opening the terminal first chains its restore before this, so the restore runs after
     // the last frame.
     (void)TerminalAvailable();
+    ReserveFrame(); // so the last frame, which a signal may bring, needs no allocation
     AddBeforeWaitHook(FlushScreen);
     AddExitHandler(FinishScreen);
 }
@@ -105,7 +106,9 @@ void InvalidateScreen() {
     output.invalidated = true;
 }
 
-bool ScreenWasDrawn() { return output.renderer.Drew(); }
+bool ScreenWasDrawn() {
+    return output.renderer.Drew();
+}
 
 void FlushScreen() {
     if (flushing.exchange(true)) return;
@@ -121,11 +124,9 @@ void FlushScreen() {
         }
         if (TerminalResumed()) InvalidateScreen();
     }
-    const bool changed = output.invalidated ||
-                         output.generation != TextMemoryGeneration() ||
+    const bool changed = output.invalidated || output.generation != TextMemoryGeneration() ||
                          output.cursorMoves != CursorMoves() ||
-                         output.cursorShows != CursorShows() ||
-                         output.blinkOn != BlinkEnabled();
+                         output.cursorShows != CursorShows() || output.blinkOn != BlinkEnabled();
     if (changed) {
         ReserveFrame();
         output.frame.clear();
@@ -133,7 +134,8 @@ void FlushScreen() {
         const RenderInput input = CurrentInput();
         if (!output.cursorAssumed) {
             output.cursorAssumed = true;
-            if (auto start = StartCursor()) output.renderer.AssumeCursorAt(start->row, start->column);
+            if (auto start = StartCursor())
+                output.renderer.AssumeCursorAt(start->row, start->column);
         }
         output.renderer.Render(input, output.frame);
         ClearPendingTextScrolls();

@@ -49,7 +49,8 @@ void ScreenRenderer::AssumeCursorAt(int row, int column) {
 }
 
 void ScreenRenderer::Invalidate() {
-    for (TerminalCell& cell : front_) cell.shown = false;
+    for (TerminalCell& cell : front_)
+        cell.shown = false;
     positionKnown_ = false;
     coloursKnown_ = false;
     cursorKnown_ = false;
@@ -173,8 +174,7 @@ void ScreenRenderer::Render(const RenderInput& input, std::string& out) {
             const std::uint8_t character = input.memory.bytes[2 * i];
             const std::uint8_t attribute = input.memory.bytes[2 * i + 1];
             TerminalCell& cell = front_[i];
-            if (cell.shown && cell.character == character && cell.attribute == attribute)
-                continue;
+            if (cell.shown && cell.character == character && cell.attribute == attribute) continue;
             MoveTo(row, column, input, out);
             SetColours(AttributeToSgr(attribute, blinkOn_), out);
             AppendUtf8(out, Cp437GlyphToUnicode(character));
@@ -187,10 +187,9 @@ void ScreenRenderer::Render(const RenderInput& input, std::string& out) {
     }
     if (drawn > 0 || scrolled) SetColours(SgrColours{}, out);
 
-    const bool cursorMoved = !cursorKnown_ || input.cursorRow != cursorRow_ ||
-                             input.cursorColumn != cursorColumn_;
-    const bool cursorVisible =
-        input.cursorVisible && Visible(input.cursorRow, input.cursorColumn);
+    const bool cursorMoved =
+        !cursorKnown_ || input.cursorRow != cursorRow_ || input.cursorColumn != cursorColumn_;
+    const bool cursorVisible = input.cursorVisible && Visible(input.cursorRow, input.cursorColumn);
     if (cursorVisible) {
         if (drawn > 0 || scrolled || cursorMoved || !cursorShown_ || !cursorShownKnown_) {
             MoveTo(input.cursorRow, input.cursorColumn, input, out);
@@ -214,8 +213,7 @@ void ScreenRenderer::Render(const RenderInput& input, std::string& out) {
 void ScreenRenderer::Finish(const RenderInput& input, std::string& out) {
     if (!drew_) return;
     SetColours(SgrColours{}, out);
-    const bool cursorVisible =
-        input.cursorVisible && Visible(input.cursorRow, input.cursorColumn);
+    const bool cursorVisible = input.cursorVisible && Visible(input.cursorRow, input.cursorColumn);
     if (!cursorVisible) {
         sequences::AppendCursorPosition(out, std::min(rows_, terminalRows_), 1);
         positionKnown_ = false;

@@ -76,9 +76,9 @@ class ScreenRenderer {
     bool coloursKnown_ = false;
     SgrColours colours_{};
 
-    bool cursorKnown_ = false;      // the terminal's cursor stands at (cursorRow_, cursorColumn_)
+    bool cursorKnown_ = false; // the terminal's cursor stands at (cursorRow_, cursorColumn_)
     int cursorRow_ = 0, cursorColumn_ = 0;
-    bool cursorShown_ = true;       // DECTCEM as last sent; a terminal starts with it shown
+    bool cursorShown_ = true; // DECTCEM as last sent; a terminal starts with it shown
     bool cursorShownKnown_ = true;
     bool drew_ = false;
 };

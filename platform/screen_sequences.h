@@ -14,10 +14,10 @@ namespace platform::sequences {
 inline constexpr std::string_view ControlSequenceIntroducer = "\x1b[";
 
 // Final bytes of the control functions used below (ECMA-48 8.3).
-inline constexpr char CursorPositionFinal = 'H';         // CUP, 8.3.21
-inline constexpr char CursorForwardFinal = 'C';          // CUF, 8.3.20
-inline constexpr char GraphicRenditionFinal = 'm';       // SGR, 8.3.117
-inline constexpr char TopBottomMarginsFinal = 'r';       // DECSTBM (DEC)
+inline constexpr char CursorPositionFinal = 'H';   // CUP, 8.3.21
+inline constexpr char CursorForwardFinal = 'C';    // CUF, 8.3.20
+inline constexpr char GraphicRenditionFinal = 'm'; // SGR, 8.3.117
+inline constexpr char TopBottomMarginsFinal = 'r'; // DECSTBM (DEC)
 
 // DECSTBM without parameters: the scrolling region is the whole screen again.
 inline constexpr auto ResetTopBottomMargins = ControlSequence("r");
@@ -37,12 +37,14 @@ inline void AppendDecimal(std::string& out, unsigned value) {
         digits[n++] = static_cast<char>('0' + value % 10);
         value /= 10;
     } while (value != 0);
-    while (n > 0) out.push_back(digits[--n]);
+    while (n > 0)
+        out.push_back(digits[--n]);
 }
 
 inline unsigned DecimalLength(unsigned value) {
     unsigned n = 1;
-    while (value >= 10) value /= 10, ++n;
+    while (value >= 10)
+        value /= 10, ++n;
     return n;
 }
 

@@ -10,9 +10,9 @@ namespace platform {
 enum : int {
     SgrBlink = 5,
     SgrSteady = 25,
-    SgrForegroundBase = 30,       // 30-37
+    SgrForegroundBase = 30, // 30-37
     SgrForegroundDefault = 39,
-    SgrBackgroundBase = 40,       // 40-47
+    SgrBackgroundBase = 40, // 40-47
     SgrBackgroundDefault = 49,
     SgrBrightForegroundBase = 90, // 90-97
     SgrBrightBackgroundBase = 100 // 100-107

@@ -40,8 +40,8 @@ void NoteScroll(TextMemory& m, const TextScroll& scroll) {
     if (m.scrollCount > 0) {
         TextScroll& previous = m.scrolls[m.scrollCount - 1];
         if (previous.top == scroll.top && previous.bottom == scroll.bottom) {
-            previous.lines = std::min(previous.lines + scroll.lines,
-                                      scroll.bottom - scroll.top + 1);
+            previous.lines =
+                std::min(previous.lines + scroll.lines, scroll.bottom - scroll.top + 1);
             return;
         }
     }
@@ -66,9 +66,13 @@ void ResetTextMemory(int rows) {
     memory.known.assign(cells, 0);
 }
 
-int TextRows() { return Memory().rows; }
+int TextRows() {
+    return Memory().rows;
+}
 
-std::size_t TextMemoryBytes() { return Memory().bytes.size(); }
+std::size_t TextMemoryBytes() {
+    return Memory().bytes.size();
+}
 
 void StoreTextMemory(std::size_t byteOffset, const std::uint8_t* bytes, std::size_t count) {
     TextMemory& m = Memory();
@@ -81,7 +85,8 @@ void StoreTextMemory(std::size_t byteOffset, const std::uint8_t* bytes, std::siz
 
 void LoadTextMemory(std::size_t byteOffset, std::uint8_t* out, std::size_t count) {
     const TextMemory& m = Memory();
-    std::size_t inside = byteOffset < m.bytes.size() ? std::min(count, m.bytes.size() - byteOffset) : 0;
+    std::size_t inside =
+        byteOffset < m.bytes.size() ? std::min(count, m.bytes.size() - byteOffset) : 0;
     if (inside > 0)
         std::copy_n(m.bytes.begin() + static_cast<std::ptrdiff_t>(byteOffset), inside, out);
     for (std::size_t i = inside; i < count; ++i)
@@ -107,8 +112,8 @@ void RestoreTextImage(const std::uint8_t* image, std::size_t count, const std::u
     for (std::size_t at = 0; at < count; at += 2) {
         const std::size_t cell = at / 2;
         const std::size_t width = std::min<std::size_t>(2, count - at);
-        const bool blank = image[at] == BlankCharacter &&
-                           (width < 2 || image[at + 1] == BlankAttribute);
+        const bool blank =
+            image[at] == BlankCharacter && (width < 2 || image[at + 1] == BlankAttribute);
         if (!known[cell] && !m.known[cell] && blank) continue;
         std::copy_n(image + at, width, m.bytes.begin() + static_cast<std::ptrdiff_t>(at));
         m.known[cell] = 1;
@@ -157,14 +162,18 @@ TextMemoryView ViewTextMemory() {
     return TextMemoryView{m.rows, m.bytes.data(), m.known.data()};
 }
 
-std::uint64_t TextMemoryGeneration() { return Memory().generation; }
+std::uint64_t TextMemoryGeneration() {
+    return Memory().generation;
+}
 
 std::span<const TextScroll> PendingTextScrolls() {
     const TextMemory& m = Memory();
     return {m.scrolls.data(), m.scrollCount};
 }
 
-bool PendingTextScrollsComplete() { return Memory().scrollsComplete; }
+bool PendingTextScrollsComplete() {
+    return Memory().scrollsComplete;
+}
 
 void ClearPendingTextScrolls() {
     TextMemory& m = Memory();

@@ -38,8 +38,7 @@ void RestoreTextImage(const std::uint8_t* image, std::size_t count, const std::u
 // BIOS video service 0x06: the window rows top..bottom, columns left..right (0-based,
 // inclusive, clipped to the screen) moves up by lines; the rows it leaves become spaces in
 // fillAttr. lines 0, or at least the window's height, blanks the whole window.
-void ScrollTextWindowUp(int top, int left, int bottom, int right, int lines,
-                        std::uint8_t fillAttr);
+void ScrollTextWindowUp(int top, int left, int bottom, int right, int lines, std::uint8_t fillAttr);
 
 // A scroll of full-width rows top..bottom (0-based, inclusive) up by lines, for the renderer to
 // repeat on the terminal so that unknown cells (the shell's text) move along.

@@ -65,7 +65,9 @@ void LearnCursor() {
 
 } // namespace
 
-VideoAdapter CurrentVideoAdapter() { return Video().adapter; }
+VideoAdapter CurrentVideoAdapter() {
+    return Video().adapter;
+}
 
 int VideoTextRows() {
     if (video.adapter != VideoAdapter::Ega) return MinimumRows;
@@ -94,7 +96,8 @@ void ResetVideo(VideoAdapter adapter, int rows, int cursorRow) {
         adapter == VideoAdapter::Monochrome ? MonochromeCursorShape : ColourCursorShape;
     ResetTextMemory(rows);
     video.cursorKnown = video.startKnown = true;
-    video.cursorRow = video.startRow = static_cast<std::uint8_t>(std::clamp(cursorRow, 0, rows - 1));
+    video.cursorRow = video.startRow =
+        static_cast<std::uint8_t>(std::clamp(cursorRow, 0, rows - 1));
 }
 
 VideoModeInfo GetVideoMode() {
@@ -108,7 +111,9 @@ std::optional<std::uint8_t> GetFontLastRow() {
     return static_cast<std::uint8_t>(TextRows() - 1);
 }
 
-bool EgaInformationAnswers() { return Video().adapter == VideoAdapter::Ega; }
+bool EgaInformationAnswers() {
+    return Video().adapter == VideoAdapter::Ega;
+}
 
 CursorInfo GetCursor(std::uint8_t /*page*/) {
     LearnCursor();
@@ -124,7 +129,9 @@ void SetCursorPosition(std::uint8_t page, std::uint8_t row, std::uint8_t column)
     ++v.cursorMoves;
 }
 
-void SetCursorShape(std::uint16_t shape) { Video().cursorShape = shape; }
+void SetCursorShape(std::uint16_t shape) {
+    Video().cursorShape = shape;
+}
 
 CharAndAttr ReadCharAndAttr(std::uint8_t /*page*/) {
     LearnCursor();
@@ -137,8 +144,8 @@ CharAndAttr ReadCharAndAttr(std::uint8_t /*page*/) {
     return CharAndAttr{cell[0], cell[1]};
 }
 
-void ScrollWindowUp(std::uint8_t lines, std::uint8_t fillAttr, std::uint8_t top,
-                    std::uint8_t left, std::uint8_t bottom, std::uint8_t right) {
+void ScrollWindowUp(std::uint8_t lines, std::uint8_t fillAttr, std::uint8_t top, std::uint8_t left,
+                    std::uint8_t bottom, std::uint8_t right) {
     StartVideo();
     ScrollTextWindowUp(top, left, bottom, right, lines, fillAttr);
 }
@@ -148,11 +155,17 @@ void SetBlinkEnabled(bool blink) {
     v.blinkOn = blink;
 }
 
-bool BlinkEnabled() { return Video().blinkOn; }
+bool BlinkEnabled() {
+    return Video().blinkOn;
+}
 
-void WriteCgaModeControl(std::uint8_t value) { Video().cgaModeControl = value; }
+void WriteCgaModeControl(std::uint8_t value) {
+    Video().cgaModeControl = value;
+}
 
-std::uint8_t LastCgaModeControl() { return Video().cgaModeControl; }
+std::uint8_t LastCgaModeControl() {
+    return Video().cgaModeControl;
+}
 
 bool CursorShows() {
     const VideoState& v = Video();
@@ -167,6 +180,8 @@ std::optional<CursorInfo> StartCursor() {
     return CursorInfo{v.startRow, v.startColumn, v.cursorShape};
 }
 
-std::uint64_t CursorMoves() { return Video().cursorMoves; }
+std::uint64_t CursorMoves() {
+    return Video().cursorMoves;
+}
 
 } // namespace platform

@@ -61,8 +61,8 @@ struct CharAndAttr {
 CharAndAttr ReadCharAndAttr(std::uint8_t page);
 
 // Service 0x06: scrolls a window up by lines (0 blanks it), filling with fillAttr.
-void ScrollWindowUp(std::uint8_t lines, std::uint8_t fillAttr, std::uint8_t top,
-                    std::uint8_t left, std::uint8_t bottom, std::uint8_t right);
+void ScrollWindowUp(std::uint8_t lines, std::uint8_t fillAttr, std::uint8_t top, std::uint8_t left,
+                    std::uint8_t bottom, std::uint8_t right);
 
 // Service 0x10 subfunction 0x03: BL = 1 lets attribute bit 7 blink, BL = 0 makes it select a
 // bright background. The BIOS starts with blinking on.

@@ -8,11 +8,21 @@
 
 namespace toolkit {
 
-constexpr bool IsBlinkAttr(std::uint8_t a) { return (a & 0x80) != 0; }
-constexpr std::uint8_t WithBlink(std::uint8_t a) { return static_cast<std::uint8_t>(a | 0x80); }
-constexpr bool HasBlackForeground(std::uint8_t a) { return (a & 0x0F) == 0; }
-constexpr std::uint8_t BackgroundOf(std::uint8_t a) { return (a >> 4) & 7; }
-constexpr std::uint8_t ForegroundOf(std::uint8_t a) { return a & 0x0F; }
+constexpr bool IsBlinkAttr(std::uint8_t a) {
+    return (a & 0x80) != 0;
+}
+constexpr std::uint8_t WithBlink(std::uint8_t a) {
+    return static_cast<std::uint8_t>(a | 0x80);
+}
+constexpr bool HasBlackForeground(std::uint8_t a) {
+    return (a & 0x0F) == 0;
+}
+constexpr std::uint8_t BackgroundOf(std::uint8_t a) {
+    return (a >> 4) & 7;
+}
+constexpr std::uint8_t ForegroundOf(std::uint8_t a) {
+    return a & 0x0F;
+}
 // A background above 7 loses its top bit: MakeAttr never sets bit 7.
 constexpr std::uint8_t MakeAttr(std::uint8_t fg, std::uint8_t bg) {
     return static_cast<std::uint8_t>(((bg << 4) & 0x7F) | (fg & 0x0F));

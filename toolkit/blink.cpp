@@ -14,7 +14,9 @@ void KorvanBlinkAtExit() {
     if (!display.BlinkOn) SetBlinkMode(false);
 }
 
-void BlinkingAtExit() { SetBlinkMode(false); }
+void BlinkingAtExit() {
+    SetBlinkMode(false);
+}
 
 } // namespace
 

@@ -23,11 +23,17 @@ void InstallColourBlock(volatile std::uint8_t* bytes, std::size_t size) {
     installed = true;
 }
 
-bool ColourBlockInstalled() { return installed; }
+bool ColourBlockInstalled() {
+    return installed;
+}
 
-bool HasKorvanLayout() { return blockSize >= KorvanColourBlockSize; }
+bool HasKorvanLayout() {
+    return blockSize >= KorvanColourBlockSize;
+}
 
-std::uint8_t ColourOf(ScreenColour which) { return block[static_cast<std::size_t>(which)]; }
+std::uint8_t ColourOf(ScreenColour which) {
+    return block[static_cast<std::size_t>(which)];
+}
 
 void SetColour(ScreenColour which, std::uint8_t attr) {
     block[static_cast<std::size_t>(which)] = attr;
@@ -36,7 +42,8 @@ void SetColour(ScreenColour which, std::uint8_t attr) {
 std::string ColourBlockMarker() {
     if (!installed) return {};
     std::string marker(ColourMarkerSize, '\0');
-    for (std::size_t i = 0; i < ColourMarkerSize; ++i) marker[i] = static_cast<char>(block[i]);
+    for (std::size_t i = 0; i < ColourMarkerSize; ++i)
+        marker[i] = static_cast<char>(block[i]);
     return marker;
 }
 
@@ -45,20 +52,27 @@ std::string ColourBytes() {
             static_cast<char>(FrameAttr()), static_cast<char>(ReversedAttr())};
 }
 
-std::uint8_t ColourBlockByte(std::size_t i) { return i < blockSize ? block[i] : 0; }
+std::uint8_t ColourBlockByte(std::size_t i) {
+    return i < blockSize ? block[i] : 0;
+}
 
-std::size_t ColourBlockSize() { return blockSize; }
+std::size_t ColourBlockSize() {
+    return blockSize;
+}
 
 void TakeMonochromeSet() {
     if (!HasKorvanLayout()) return;
-    for (std::size_t i = 0; i < 4; ++i) block[SavedSetOffset + i] = block[7 + i];
+    for (std::size_t i = 0; i < 4; ++i)
+        block[SavedSetOffset + i] = block[7 + i];
     block[MonochromeFlagOffset] = MonochromeInForce;
-    for (std::size_t i = 0; i < 4; ++i) block[7 + i] = block[MonochromeSetOffset + i];
+    for (std::size_t i = 0; i < 4; ++i)
+        block[7 + i] = block[MonochromeSetOffset + i];
 }
 
 void GiveBackMonochromeSet() {
     if (!HasKorvanLayout()) return;
-    for (std::size_t i = 0; i < 4; ++i) block[7 + i] = block[SavedSetOffset + i];
+    for (std::size_t i = 0; i < 4; ++i)
+        block[7 + i] = block[SavedSetOffset + i];
     block[MonochromeFlagOffset] = 0;
 }
 
@@ -71,7 +85,8 @@ std::string FunctionKeyLabel(std::size_t index) {
     const std::size_t at = KeyLabelsOffset + index * KeyLabelSize;
     const std::size_t length = std::min<std::size_t>(block[at], KeyLabelMaxLength);
     std::string label(length, '\0');
-    for (std::size_t i = 0; i < length; ++i) label[i] = static_cast<char>(block[at + 1 + i]);
+    for (std::size_t i = 0; i < length; ++i)
+        label[i] = static_cast<char>(block[at + 1 + i]);
     return label;
 }
 

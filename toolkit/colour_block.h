@@ -51,10 +51,18 @@ bool HasKorvanLayout();
 
 std::uint8_t ColourOf(ScreenColour which);
 void SetColour(ScreenColour which, std::uint8_t attr);
-inline std::uint8_t PlainAttr() { return ColourOf(ScreenColour::Plain); }
-inline std::uint8_t EmphasizedAttr() { return ColourOf(ScreenColour::Emphasized); }
-inline std::uint8_t FrameAttr() { return ColourOf(ScreenColour::Frame); }
-inline std::uint8_t ReversedAttr() { return ColourOf(ScreenColour::Reversed); }
+inline std::uint8_t PlainAttr() {
+    return ColourOf(ScreenColour::Plain);
+}
+inline std::uint8_t EmphasizedAttr() {
+    return ColourOf(ScreenColour::Emphasized);
+}
+inline std::uint8_t FrameAttr() {
+    return ColourOf(ScreenColour::Frame);
+}
+inline std::uint8_t ReversedAttr() {
+    return ColourOf(ScreenColour::Reversed);
+}
 
 // The marker text, read from the block itself ("" when none is installed).
 std::string ColourBlockMarker();

@@ -14,6 +14,8 @@ namespace {
 
 } // namespace
 
-void UseShortColourBlock() { InstallColourBlock(shortColourBlock, sizeof shortColourBlock); }
+void UseShortColourBlock() {
+    InstallColourBlock(shortColourBlock, sizeof shortColourBlock);
+}
 
 } // namespace toolkit

@@ -65,7 +65,8 @@ void SetupDisplay() {
 }
 
 void SetBlankWidth(int width) {
-    display.BlankLine.assign(static_cast<std::size_t>(std::clamp<int>(width, 1, MaxBlankWidth)), ' ');
+    display.BlankLine.assign(static_cast<std::size_t>(std::clamp<int>(width, 1, MaxBlankWidth)),
+                             ' ');
 }
 
 } // namespace toolkit

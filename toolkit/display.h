@@ -32,9 +32,9 @@ struct DisplayState {
     std::uint8_t DosAttr = 7;   // the attribute found on the screen at start-up
     std::uint16_t ScreenBytes = 25 * RowBytes;
     std::uint8_t Adapter = AdapterEga;
-    std::uint16_t CursorShape = NoCursorShape; // start and end lines read at start-up
+    std::uint16_t CursorShape = NoCursorShape;               // start and end lines read at start-up
     std::string BlankLine = std::string(MaxBlankWidth, ' '); // its length (1-80): the blank width
-    bool BlinkOn = true;        // bit 7 blinks (false: it selects a bright background)
+    bool BlinkOn = true; // bit 7 blinks (false: it selects a bright background)
 };
 
 // The program's display state (one per program, filled at start-up).

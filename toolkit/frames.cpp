@@ -26,12 +26,13 @@ void DrawFrame(ScreenBuffer& buffer, int top, int left, int bottom, int right, s
     const auto index = [](std::int64_t row, std::int64_t col) { return (row - 1) * 80 + col - 1; };
     for (std::int64_t line : {std::int64_t{top}, std::int64_t{bottom}}) {
         ForEachInside(left, right, index(line, left), 1, cells, [&](std::int64_t col) {
-            writer.Store(CellOffset(static_cast<int>(line), static_cast<int>(col)), chars.horizontal, attr);
+            writer.Store(CellOffset(static_cast<int>(line), static_cast<int>(col)),
+                         chars.horizontal, attr);
         });
     }
     for (std::int64_t side : {std::int64_t{left}, std::int64_t{right}}) {
-        ForEachInside(std::int64_t{top} + 1, std::int64_t{bottom} - 1, index(std::int64_t{top} + 1, side), 80,
-                      cells, [&](std::int64_t row) {
+        ForEachInside(std::int64_t{top} + 1, std::int64_t{bottom} - 1,
+                      index(std::int64_t{top} + 1, side), 80, cells, [&](std::int64_t row) {
                           writer.Store(CellOffset(static_cast<int>(row), static_cast<int>(side)),
                                        chars.vertical, attr);
                       });
@@ -44,7 +45,8 @@ void DrawFrame(ScreenBuffer& buffer, int top, int left, int bottom, int right, s
 
 void DrawTitleBand(ScreenBuffer& buffer, std::string_view title, int top, int bottom,
                    std::uint8_t fillAttr, std::uint8_t frameAttr) {
-    for (int row = top; row <= bottom; ++row) PutCentred(buffer, " ", row, fillAttr, 79);
+    for (int row = top; row <= bottom; ++row)
+        PutCentred(buffer, " ", row, fillAttr, 79);
     DrawFrame(buffer, top, 1, bottom, 80, frameAttr, 1, 2);
     PutText(buffer, title.substr(0, 40), top, 3, frameAttr);
 }

@@ -96,7 +96,8 @@ void PutCentred(ScreenBuffer& buffer, std::string_view s, int row, std::uint8_t 
     if (width != 0) {
         CellWriter writer(buffer);
         const std::ptrdiff_t start = CellOffset(row, 41 - width / 2);
-        ForEachInside(0, std::int64_t{width} - 1, start / 2, 1, static_cast<std::int64_t>(buffer.size / 2),
+        ForEachInside(0, std::int64_t{width} - 1, start / 2, 1,
+                      static_cast<std::int64_t>(buffer.size / 2),
                       [&](std::int64_t i) { writer.Store(start + 2 * i, ' ', attr); });
     }
     s = s.substr(0, MaxTextCells);

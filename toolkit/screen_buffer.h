@@ -38,7 +38,8 @@ void ClearScreenBuffer(ScreenBuffer& buffer, std::uint8_t attr);
 void FillCells(ScreenBuffer& buffer, std::size_t offset, std::size_t count, std::uint16_t cell);
 // The byte offset of (row, col) in a screen image (negative left of row 1, column 1).
 constexpr std::ptrdiff_t CellOffset(int row, int col) {
-    return (static_cast<std::ptrdiff_t>(row) - 1) * 160 + (static_cast<std::ptrdiff_t>(col) - 1) * 2;
+    return (static_cast<std::ptrdiff_t>(row) - 1) * 160 +
+           (static_cast<std::ptrdiff_t>(col) - 1) * 2;
 }
 
 // The first 80 characters of s from (row, col) on in attr; text runs on into the next row.

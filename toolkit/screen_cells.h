@@ -43,8 +43,10 @@ void ForEachInside(std::int64_t first, std::int64_t last, std::int64_t indexOfFi
         return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
     };
     const std::int64_t lo = std::max<std::int64_t>(0, -floorDiv(indexOfFirst, step));
-    const std::int64_t hi = std::min<std::int64_t>(last - first, floorDiv(cells - 1 - indexOfFirst, step));
-    for (std::int64_t i = lo; i <= hi; ++i) fn(first + i);
+    const std::int64_t hi =
+        std::min<std::int64_t>(last - first, floorDiv(cells - 1 - indexOfFirst, step));
+    for (std::int64_t i = lo; i <= hi; ++i)
+        fn(first + i);
 }
 
 // Walks an attributed string (cut to a ShortString's length): calls cell(character, attr) for
@@ -54,7 +56,8 @@ void ForEachInside(std::int64_t first, std::int64_t last, std::int64_t indexOfFi
 template <class CellFn> void ForEachAttrCell(std::string_view s, CellFn&& cell) {
     s = s.substr(0, MaxShortString);
     std::uint8_t base = DefaultBaseAttr;
-    if (s.size() >= 2 && s[0] == AttrLead && s[1] != AttrBase) base = static_cast<std::uint8_t>(s[1]);
+    if (s.size() >= 2 && s[0] == AttrLead && s[1] != AttrBase)
+        base = static_cast<std::uint8_t>(s[1]);
     std::uint8_t current = base;
     std::size_t cells = 0;
     for (std::size_t i = 0; i < s.size() && cells < MaxTextCells; ++i) {

@@ -61,13 +61,16 @@ void WriteCentred(std::string_view s, int row, std::uint8_t attr, int width) {
     WriteAt(s, row, 41 - static_cast<int>(s.size()) / 2, attr);
 }
 
-void HideCursor() { platform::SetCursorPosition(0, display.Rows, 1); }
+void HideCursor() {
+    platform::SetCursorPosition(0, display.Rows, 1);
+}
 
 void ClearToBottom(std::uint8_t attr) {
     platform::SetCrtTextAttr(attr);
     const int i = std::min(platform::CrtWhereY(), display.Rows - 1);
     platform::CrtGotoXY(1, i);
-    for (int n = display.Rows - i + 1; n > 0; --n) platform::CrtWrite("\r\n");
+    for (int n = display.Rows - i + 1; n > 0; --n)
+        platform::CrtWrite("\r\n");
     platform::CrtGotoXY(1, platform::CrtWhereY() - 1);
 }
 
@@ -81,8 +84,8 @@ void RestoreDosScreen() {
                                                 : MonochromeCursorShape;
     }
     platform::SetCursorShape(shape);
-    platform::ScrollWindowUp(1, display.DosAttr, static_cast<std::uint8_t>(std::max(rows - 2, 0)), 0,
-                             static_cast<std::uint8_t>(std::max(rows - 1, 0)), 79);
+    platform::ScrollWindowUp(1, display.DosAttr, static_cast<std::uint8_t>(std::max(rows - 2, 0)),
+                             0, static_cast<std::uint8_t>(std::max(rows - 1, 0)), 79);
 }
 
 } // namespace toolkit

@@ -20,11 +20,11 @@ TEST_F(KorvanColourBlockTest, Layout) {
     ASSERT_TRUE(HasKorvanLayout());
     EXPECT_EQ(ColourBlockSize(), 24u + 7 * 16);
     EXPECT_EQ(ColourBlockMarker(), colour_block_test::MarkerFromPieces());
-    const std::uint8_t expected[24] = {0,    0,    0,    0,    0,    0,    0,    0x02,
-                                       0x0E, 0x60, 0x70, 0,    0x0B, 0x0E, 0x17, 0x70,
-                                       0,    0,    0,    0x07, 0x0F, 0x07, 0x70, 0};
-    for (std::size_t i = 7; i < 24; ++i) EXPECT_EQ(ColourBlockByte(i), expected[i]) << i;
-    const char* labels[] = {" F1 Help  ", "F2 DOS   ", "F3 Setup   ", "F5 Test   ",
+    const std::uint8_t expected[24] = {0,    0,    0,    0,    0, 0, 0, 0x02, 0x0E, 0x60, 0x70, 0,
+                                       0x0B, 0x0E, 0x17, 0x70, 0, 0, 0, 0x07, 0x0F, 0x07, 0x70, 0};
+    for (std::size_t i = 7; i < 24; ++i)
+        EXPECT_EQ(ColourBlockByte(i), expected[i]) << i;
+    const char* labels[] = {" F1 Help  ",     "F2 DOS   ",    "F3 Setup   ", "F5 Test   ",
                             "F7 Send File  ", "F9 To File  ", "<Esc> Quit "};
     for (std::size_t i = 0; i < 7; ++i) {
         EXPECT_EQ(FunctionKeyLabel(i), labels[i]);

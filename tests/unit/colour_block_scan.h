@@ -13,7 +13,8 @@ inline std::string MarkerFromPieces() {
     static const char reversed[] = ":SROLOC";
     const volatile char* piece = reversed;
     std::string marker;
-    for (int i = 6; i >= 0; --i) marker.push_back(piece[i]);
+    for (int i = 6; i >= 0; --i)
+        marker.push_back(piece[i]);
     return marker;
 }
 
@@ -27,7 +28,11 @@ inline int CountInFile(const std::filesystem::path& path, const std::string& nee
 }
 
 // The running test executable, and build/bin beside its tests folder.
-inline std::filesystem::path SelfImage() { return std::filesystem::read_symlink("/proc/self/exe"); }
-inline std::filesystem::path BinFolder() { return SelfImage().parent_path().parent_path() / "bin"; }
+inline std::filesystem::path SelfImage() {
+    return std::filesystem::read_symlink("/proc/self/exe");
+}
+inline std::filesystem::path BinFolder() {
+    return SelfImage().parent_path().parent_path() / "bin";
+}
 
 } // namespace colour_block_test

@@ -40,7 +40,7 @@ TEST(ShortColourBlock, MarkerOccursOnceInTheImage) {
         << image;
     // The colours follow the marker in the file, where Korvan rewrites them.
     EXPECT_EQ(colour_block_test::CountInFile(image, colour_block_test::MarkerFromPieces() +
-                                                         std::string("\x02\x0E\x60\x70")),
+                                                        std::string("\x02\x0E\x60\x70")),
               1);
 }
 

@@ -32,7 +32,8 @@ TEST(Cp437, GlyphsAreDistinctPrintableAndRoundTrip) {
     for (int b = 1; b < 256; ++b) {
         const char32_t glyph = Cp437GlyphToUnicode(static_cast<std::uint8_t>(b));
         EXPECT_TRUE(glyph >= 0x20 && glyph != 0x7F && !(glyph >= 0x80 && glyph < 0xA0)) << b;
-        EXPECT_TRUE(seen.insert(glyph).second) << "two bytes show as U+" << std::hex << static_cast<std::uint32_t>(glyph);
+        EXPECT_TRUE(seen.insert(glyph).second)
+            << "two bytes show as U+" << std::hex << static_cast<std::uint32_t>(glyph);
         EXPECT_EQ(UnicodeToCp437(glyph), static_cast<std::uint8_t>(b));
     }
     EXPECT_EQ(UnicodeToCp437(0x20AC), std::nullopt); // the euro sign is not in the page

@@ -38,8 +38,8 @@ TEST_F(BlinkTest, SetBlinkMode) {
 TEST_F(BlinkTest, ChooseBlinkModeLooksAtAllFourColours) {
     ChooseBlinkMode();
     EXPECT_TRUE(display.BlinkOn);
-    for (ScreenColour which : {ScreenColour::Reversed, ScreenColour::Emphasized, ScreenColour::Plain,
-                               ScreenColour::Frame}) {
+    for (ScreenColour which : {ScreenColour::Reversed, ScreenColour::Emphasized,
+                               ScreenColour::Plain, ScreenColour::Frame}) {
         const std::uint8_t before = ColourOf(which);
         SetColour(which, WithBlink(before));
         ChooseBlinkMode();
@@ -61,7 +61,9 @@ TEST_F(BlinkTest, Highlight) {
 }
 
 // Reports the blink mode after every other exit handler (it is chained first, so runs last).
-void ReportBlink() { std::fprintf(stderr, "blink=%d\n", platform::BlinkEnabled() ? 1 : 0); }
+void ReportBlink() {
+    std::fprintf(stderr, "blink=%d\n", platform::BlinkEnabled() ? 1 : 0);
+}
 
 void RunProgram(BlinkLife life, bool reversedBlinks, int signal) {
     platform::ResetVideo(platform::VideoAdapter::Ega, 25);
@@ -82,7 +84,8 @@ TEST(BlinkLifeDeathTest, KorvanSwitchesBlinkingBackOnAtExit) {
 }
 
 TEST(BlinkLifeDeathTest, VedrelAndTarnwickAlwaysLeaveBlinkingOn) {
-    EXPECT_EXIT(RunProgram(BlinkLife::VedrelTarnwick, true, 0), ::testing::ExitedWithCode(0), "blink=1");
+    EXPECT_EXIT(RunProgram(BlinkLife::VedrelTarnwick, true, 0), ::testing::ExitedWithCode(0),
+                "blink=1");
     EXPECT_EXIT(RunProgram(BlinkLife::VedrelTarnwick, false, SIGHUP),
                 ::testing::KilledBySignal(SIGHUP), "blink=1");
 }

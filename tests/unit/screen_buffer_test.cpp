@@ -25,7 +25,8 @@ class ScreenBufferTest : public ::testing::Test {
     // The characters of columns from..to of a row.
     std::string Row(int row, int from = 1, int to = 80) const {
         std::string s;
-        for (int c = from; c <= to; ++c) s.push_back(static_cast<char>(Char(row, c)));
+        for (int c = from; c <= to; ++c)
+            s.push_back(static_cast<char>(Char(row, c)));
         return s;
     }
     int CellsNotBlank() const {
@@ -67,8 +68,8 @@ TEST_F(ScreenBufferTest, PutTextRunsOnIntoTheNextRowAndCutsAt80) {
 TEST_F(ScreenBufferTest, WritersClipAtBothEndsOfTheBuffer) {
     PutText(buffer, "ABCDEFGH", 25, 77, 0x0F); // the last row: four cells fit
     EXPECT_EQ(Row(25, 77, 80), "ABCD");
-    PutText(buffer, "ABCDEFGH", 26, 1, 0x0F);  // below the last row: nothing
-    PutText(buffer, "ABCDEFGH", 1, -5, 0x0F);  // left of row 1: only the part inside
+    PutText(buffer, "ABCDEFGH", 26, 1, 0x0F); // below the last row: nothing
+    PutText(buffer, "ABCDEFGH", 1, -5, 0x0F); // left of row 1: only the part inside
     EXPECT_EQ(Row(1, 1, 2), "GH");
     PutText(buffer, "ABCDEFGH", -3, 1, 0x0F);
     PutText(buffer, "ABC", 1000000, 1000000, 0x0F);
@@ -86,10 +87,11 @@ TEST_F(ScreenBufferTest, WritersClipAtBothEndsOfTheBuffer) {
 TEST_F(ScreenBufferTest, AttributedStrings) {
     struct Case {
         std::string text;
-        std::string chars;        // what lands from (5, 1) on
-        std::string attrs;        // their attributes, one byte each
+        std::string chars; // what lands from (5, 1) on
+        std::string attrs; // their attributes, one byte each
     };
-    const std::string A = AttrCode(0x1E), B = AttrCode(0x4F), Base = std::string{AttrLead, AttrBase};
+    const std::string A = AttrCode(0x1E), B = AttrCode(0x4F),
+                      Base = std::string{AttrLead, AttrBase};
     const Case cases[] = {
         {"plain", "plain", std::string(5, '\x07')},
         {A + "ab" + B + "c" + Base + "d", "abcd", "\x1E\x1E\x4F\x1E"}, // leading pair: the base
@@ -139,14 +141,13 @@ TEST_F(ScreenBufferTest, FrameStyles) {
         FrameChars chars;
     };
     const Case cases[] = {
-        {1, 1, {0xC4, 0xB3, 0xDA, 0xBF, 0xC0, 0xD9}},
-        {1, 2, {0xCD, 0xB3, 0xD5, 0xB8, 0xD4, 0xBE}},
-        {2, 1, {0xC4, 0xBA, 0xD6, 0xB7, 0xD3, 0xBD}},
-        {2, 2, {0xCD, 0xBA, 0xC9, 0xBB, 0xC8, 0xBC}},
+        {1, 1, {0xC4, 0xB3, 0xDA, 0xBF, 0xC0, 0xD9}},  {1, 2, {0xCD, 0xB3, 0xD5, 0xB8, 0xD4, 0xBE}},
+        {2, 1, {0xC4, 0xBA, 0xD6, 0xB7, 0xD3, 0xBD}},  {2, 2, {0xCD, 0xBA, 0xC9, 0xBB, 0xC8, 0xBC}},
         {3, 0, {0xC4, 0xB3, 0xDA, 0xBF, 0xC0, 0xD9}}, // out-of-range styles are single lines
         {-1, 7, {0xC4, 0xB3, 0xDA, 0xBF, 0xC0, 0xD9}},
     };
-    for (const Case& c : cases) EXPECT_EQ(FrameCharsFor(c.vertical, c.horizontal), c.chars);
+    for (const Case& c : cases)
+        EXPECT_EQ(FrameCharsFor(c.vertical, c.horizontal), c.chars);
 }
 
 TEST_F(ScreenBufferTest, DrawFrameLeavesTheInsideAlone) {

@@ -16,7 +16,9 @@ using namespace toolkit;
 using platform::VideoAdapter;
 
 std::string sent;
-void Capture(std::string_view bytes) { sent.append(bytes); }
+void Capture(std::string_view bytes) {
+    sent.append(bytes);
+}
 
 class DisplayTest : public ::testing::Test {
   protected:
@@ -37,11 +39,13 @@ class DisplayTest : public ::testing::Test {
         return {cell[0], cell[1]};
     }
     static bool Known(int row, int col) {
-        return platform::ViewTextMemory().known[static_cast<std::size_t>((row - 1) * 80 + col - 1)] != 0;
+        return platform::ViewTextMemory()
+                   .known[static_cast<std::size_t>((row - 1) * 80 + col - 1)] != 0;
     }
     static std::string Text(int row, int col, int length) {
         std::string s;
-        for (int i = 0; i < length; ++i) s.push_back(static_cast<char>(Cell(row, col + i).character));
+        for (int i = 0; i < length; ++i)
+            s.push_back(static_cast<char>(Cell(row, col + i).character));
         return s;
     }
 };
@@ -89,7 +93,8 @@ TEST_F(DisplayTest, RowCountService) {
 
     // Text rows follow the window: at least 25, at most 255, never 44 or 51.
     platform::ResetVideo(VideoAdapter::Ega, 25);
-    for (auto [window, rows] : {std::pair{20, 25}, {25, 25}, {43, 43}, {44, 43}, {51, 50}, {60, 60}, {400, 255}}) {
+    for (auto [window, rows] :
+         {std::pair{20, 25}, {25, 25}, {43, 43}, {44, 43}, {51, 50}, {60, 60}, {400, 255}}) {
         platform::UseScreenSink(Capture, window, 80);
         EXPECT_EQ(platform::VideoTextRows(), rows) << window;
     }
@@ -101,7 +106,8 @@ TEST_F(DisplayTest, RowCountService) {
 TEST_F(DisplayTest, DosAttrIsReadFromTheRowAboveTheCursor) {
     EXPECT_EQ(display.DosAttr, 0x07); // unknown cells read as attribute 7
     const std::uint8_t cell[2] = {'$', 0x1F};
-    platform::StoreTextMemory(static_cast<std::size_t>(CellOffset(10, 1)), cell, 2); // row above 0-based 10
+    platform::StoreTextMemory(static_cast<std::size_t>(CellOffset(10, 1)), cell,
+                              2); // row above 0-based 10
     platform::SetCursorPosition(0, 10, 33);
     EXPECT_EQ(ReadDosAttr(), 0x1F);
     EXPECT_EQ(platform::GetCursor(0).row, 10);
@@ -115,9 +121,9 @@ TEST_F(DisplayTest, WriteAtStoresStraightIntoTextMemory) {
     EXPECT_EQ(Text(24, 2, 6), "Status");
     EXPECT_EQ(Cell(24, 2).attribute, 0x9E);
     EXPECT_EQ(platform::GetCursor(0).row, 10); // the direct writer leaves the cursor alone
-    WriteAt("ABCDEFGH", 25, 77, 0x07);          // clipped at the end of text memory
+    WriteAt("ABCDEFGH", 25, 77, 0x07);         // clipped at the end of text memory
     EXPECT_EQ(Text(25, 77, 4), "ABCD");
-    WriteAt("ABCDEFGH", 1, -2, 0x07);           // and before its start
+    WriteAt("ABCDEFGH", 1, -2, 0x07); // and before its start
     EXPECT_EQ(Text(1, 1, 5), "DEFGH");
     WriteAt(std::string(120, 'x'), 5, 1, 0x07);
     EXPECT_EQ(Text(6, 1, 1), " ");
@@ -258,7 +264,7 @@ TEST_F(DisplayTest, ScreenOutputSendsChangesOnceAndALineEndAtTheEnd) {
 TEST_F(DisplayTest, ConsoleOutputWrapsAndScrolls) {
     platform::SetCrtTextAttr(0x02);
     platform::CrtGotoXY(79, 25);
-    platform::CrtWrite("ab");         // wraps past column 80 on the last row: a scroll
+    platform::CrtWrite("ab"); // wraps past column 80 on the last row: a scroll
     EXPECT_EQ(Text(24, 79, 2), "ab");
     EXPECT_EQ(platform::CrtWhereX(), 1);
     EXPECT_EQ(platform::CrtWhereY(), 25);

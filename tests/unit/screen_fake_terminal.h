@@ -60,8 +60,10 @@ class FakeTerminal {
         if (row_ == bottom_) {
             if (top_ == 0 && bottom_ == rows_ - 1) ++scrolledOff_;
             for (int r = top_; r < bottom_; ++r)
-                for (int c = 0; c < columns_; ++c) Cell(r, c) = Cell(r + 1, c);
-            for (int c = 0; c < columns_; ++c) Cell(bottom_, c) = FakeCell{U' ', pen_, false};
+                for (int c = 0; c < columns_; ++c)
+                    Cell(r, c) = Cell(r + 1, c);
+            for (int c = 0; c < columns_; ++c)
+                Cell(bottom_, c) = FakeCell{U' ', pen_, false};
         } else if (row_ < rows_ - 1) {
             ++row_;
         }
@@ -74,7 +76,10 @@ class FakeTerminal {
     std::size_t Character(std::string_view bytes, std::size_t i) {
         const auto lead = static_cast<unsigned char>(bytes[i]);
         int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        char32_t code = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+        char32_t code = length == 1   ? lead
+                        : length == 2 ? lead & 0x1F
+                        : length == 3 ? lead & 0x0F
+                                      : lead & 0x07;
         for (int k = 1; k < length; ++k) {
             if (i + k >= bytes.size()) {
                 ADD_FAILURE() << "UTF-8 cut short";
@@ -110,7 +115,8 @@ class FakeTerminal {
             if (c >= '0' && c <= '9') {
                 number.push_back(c), any = true;
             } else if (c == ';') {
-                parameters.push_back(number.empty() ? -1 : std::stoi(number)), number.clear(), any = true;
+                parameters.push_back(number.empty() ? -1 : std::stoi(number)), number.clear(),
+                    any = true;
             } else {
                 break;
             }
@@ -127,8 +133,10 @@ class FakeTerminal {
         pendingWrap_ = pendingWrap_ && final == 'm';
         if (privateMode) {
             if (final == 'h' || final == 'l') {
-                if (param(0, 0) == 25) cursorVisible_ = final == 'h';
-                else if (param(0, 0) != 2026) ADD_FAILURE() << "DEC mode " << param(0, 0);
+                if (param(0, 0) == 25)
+                    cursorVisible_ = final == 'h';
+                else if (param(0, 0) != 2026)
+                    ADD_FAILURE() << "DEC mode " << param(0, 0);
             } else {
                 ADD_FAILURE() << "private sequence " << final;
             }
@@ -144,12 +152,18 @@ class FakeTerminal {
         } else if (final == 'm') {
             if (parameters.empty()) pen_ = {};
             for (int p : parameters) {
-                if (p <= 0) pen_ = {};
-                else if (p == 5) pen_.blink = true;
-                else if (p == 25) pen_.blink = false;
-                else if ((p >= 30 && p <= 37) || (p >= 90 && p <= 97) || p == 39) pen_.foreground = p;
-                else if ((p >= 40 && p <= 47) || (p >= 100 && p <= 107) || p == 49) pen_.background = p;
-                else ADD_FAILURE() << "SGR " << p;
+                if (p <= 0)
+                    pen_ = {};
+                else if (p == 5)
+                    pen_.blink = true;
+                else if (p == 25)
+                    pen_.blink = false;
+                else if ((p >= 30 && p <= 37) || (p >= 90 && p <= 97) || p == 39)
+                    pen_.foreground = p;
+                else if ((p >= 40 && p <= 47) || (p >= 100 && p <= 107) || p == 49)
+                    pen_.background = p;
+                else
+                    ADD_FAILURE() << "SGR " << p;
             }
         } else {
             ADD_FAILURE() << "control sequence final " << final;

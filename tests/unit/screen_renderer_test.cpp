@@ -26,26 +26,19 @@ TEST(AttributeToSgr, MapsPcColoursToAnsi) {
         SgrColours expected;
     };
     const Case cases[] = {
-        {0x07, true, {39, 49, false}},  // the DOS screen's own: the terminal's defaults
-        {0x07, false, {39, 49, false}},
-        {0x87, true, {39, 49, true}},
+        {0x07, true, {39, 49, false}}, // the DOS screen's own: the terminal's defaults
+        {0x07, false, {39, 49, false}},  {0x87, true, {39, 49, true}},
         {0x87, false, {37, 100, false}}, // bit 7 as a bright background
         {0x01, true, {34, 40, false}},   // PC blue is ANSI 4
         {0x04, true, {31, 40, false}},   // PC red is ANSI 1
-        {0x02, true, {32, 40, false}},
-        {0x06, true, {33, 40, false}},
-        {0x03, true, {36, 40, false}},
-        {0x05, true, {35, 40, false}},
-        {0x08, true, {90, 40, false}},   // intensity: bright colours
-        {0x0F, true, {97, 40, false}},
-        {0x1E, true, {93, 44, false}},
-        {0x60, true, {30, 43, false}},
-        {0x70, true, {30, 47, false}},
-        {0x17, true, {37, 44, false}},   // light grey on another background is not the default
-        {0x00, true, {30, 40, false}},
-        {0xF0, true, {30, 47, true}},
-        {0xF0, false, {30, 107, false}},
-        {0xCF, false, {97, 101, false}},
+        {0x02, true, {32, 40, false}},   {0x06, true, {33, 40, false}},
+        {0x03, true, {36, 40, false}},   {0x05, true, {35, 40, false}},
+        {0x08, true, {90, 40, false}}, // intensity: bright colours
+        {0x0F, true, {97, 40, false}},   {0x1E, true, {93, 44, false}},
+        {0x60, true, {30, 43, false}},   {0x70, true, {30, 47, false}},
+        {0x17, true, {37, 44, false}}, // light grey on another background is not the default
+        {0x00, true, {30, 40, false}},   {0xF0, true, {30, 47, true}},
+        {0xF0, false, {30, 107, false}}, {0xCF, false, {97, 101, false}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(AttributeToSgr(c.attr, c.blinkOn), c.expected)
@@ -132,7 +125,8 @@ class RendererTest : public ::testing::Test {
 
     void FillScreen(std::uint8_t attr) {
         for (int r = 0; r < 25; ++r)
-            for (int c = 0; c < 80; ++c) Put(r, c, static_cast<std::uint8_t>('A' + (r + c) % 26), attr);
+            for (int c = 0; c < 80; ++c)
+                Put(r, c, static_cast<std::uint8_t>('A' + (r + c) % 26), attr);
     }
 
     FakeTerminal terminal{25, 80};
@@ -146,7 +140,7 @@ TEST_F(RendererTest, FullScreenThenOneCellChange) {
     const std::string full = Frame();
     ExpectTerminalShowsTextMemory();
     EXPECT_LT(full.size(), 2000u + 25 * 8 + 64); // one byte a cell, a move a row, a few extras
-    EXPECT_EQ(full.find("\x1b[?2026h"), 0u);   // a big frame is one synchronized update
+    EXPECT_EQ(full.find("\x1b[?2026h"), 0u);     // a big frame is one synchronized update
 
     Put(10, 10, 'z', 0x1E);
     EXPECT_EQ(Frame(), "\x1b[11;11H\x1b[93;44mz\x1b[0m\x1b[H");
@@ -159,7 +153,7 @@ TEST_F(RendererTest, NeighbouringCellsNeedNoMoveAndShortGapsAreRewritten) {
     Frame();
     Put(3, 5, 'x', 0x07);
     Put(3, 6, 'y', 0x07);
-    Put(3, 8, 'w', 0x07); // one unchanged cell between: written again rather than jumped
+    Put(3, 8, 'w', 0x07);  // one unchanged cell between: written again rather than jumped
     Put(3, 40, 'v', 0x07); // far: CUF
     const std::string out = Frame();
     EXPECT_EQ(out, "\x1b[4;6Hxy" + std::string(1, static_cast<char>('A' + (3 + 7) % 26)) +
@@ -168,11 +162,13 @@ TEST_F(RendererTest, NeighbouringCellsNeedNoMoveAndShortGapsAreRewritten) {
 }
 
 TEST_F(RendererTest, UnknownCellsAreNeverDrawn) {
-    for (int c = 0; c < 80; ++c) Put(5, c, '-', 0x02);
+    for (int c = 0; c < 80; ++c)
+        Put(5, c, '-', 0x02);
     Frame();
     ExpectTerminalShowsTextMemory();
     for (int r = 0; r < 25; ++r)
-        for (int c = 0; c < 80; ++c) EXPECT_EQ(terminal.At(r, c).painted, r == 5);
+        for (int c = 0; c < 80; ++c)
+            EXPECT_EQ(terminal.At(r, c).painted, r == 5);
 
     renderer.Invalidate(); // as after a child program: a full redraw, still of known cells only
     Frame();
@@ -212,11 +208,13 @@ TEST_F(RendererTest, ResizeRedrawsForTheNewWindow) {
     renderer.Invalidate();
     Frame();
     ExpectTerminalShowsTextMemory();
-    for (int r = 0; r < 25; ++r) EXPECT_TRUE(terminal.At(r, 79).painted);
+    for (int r = 0; r < 25; ++r)
+        EXPECT_TRUE(terminal.At(r, 79).painted);
 }
 
 TEST_F(RendererTest, FullWidthScrollsMoveTheShellTextAlong) {
-    for (int c = 0; c < 80; ++c) Put(20, c, '=', 0x1F);
+    for (int c = 0; c < 80; ++c)
+        Put(20, c, '=', 0x1F);
     Frame();
     platform::ScrollTextWindowUp(0, 0, 24, 79, 3, 0x07); // three line ends on the last row
     const std::string out = Frame();
@@ -280,12 +278,18 @@ TEST_F(RendererTest, RandomEditsAlwaysEndInTheRightScreen) {
         }
         case 2: { // a full-width scroll
             const int top = pick(25), bottom = top + pick(25 - top);
-            platform::ScrollTextWindowUp(top, 0, bottom, 79, 1 + pick(3), static_cast<std::uint8_t>(pick(256)));
+            platform::ScrollTextWindowUp(top, 0, bottom, 79, 1 + pick(3),
+                                         static_cast<std::uint8_t>(pick(256)));
             break;
         }
-        case 3: blinkOn = !blinkOn; break;
-        case 4: cursorRow = pick(27), cursorColumn = pick(80); break;
-        default: break;
+        case 3:
+            blinkOn = !blinkOn;
+            break;
+        case 4:
+            cursorRow = pick(27), cursorColumn = pick(80);
+            break;
+        default:
+            break;
         }
         if (pick(3) == 0) {
             Frame();
@@ -297,10 +301,12 @@ TEST_F(RendererTest, RandomEditsAlwaysEndInTheRightScreen) {
 TEST_F(RendererTest, WorstCaseFrameFitsTheCapacity) {
     // Every cell a different colour with bit 7 and a three-byte glyph, every other one changed.
     for (int r = 0; r < 25; ++r)
-        for (int c = 0; c < 80; ++c) Put(r, c, 0xC9, static_cast<std::uint8_t>(0x80 | ((r * 80 + c) & 0x7F)));
+        for (int c = 0; c < 80; ++c)
+            Put(r, c, 0xC9, static_cast<std::uint8_t>(0x80 | ((r * 80 + c) & 0x7F)));
     Frame();
     for (int r = 0; r < 25; ++r)
-        for (int c = 0; c < 80; c += 2) Put(r, c, 0xBB, static_cast<std::uint8_t>((r * 80 + c) & 0x7F));
+        for (int c = 0; c < 80; c += 2)
+            Put(r, c, 0xBB, static_cast<std::uint8_t>((r * 80 + c) & 0x7F));
     Frame(); // Frame checks the capacity
     ExpectTerminalShowsTextMemory();
 }

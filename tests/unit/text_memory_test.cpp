@@ -22,7 +22,9 @@ class TextMemoryTest : public ::testing::Test {
         LoadTextMemory(static_cast<std::size_t>(row) * 160 + 2 * column, cell, 2);
         return static_cast<char>(cell[0]);
     }
-    static bool Known(int row, int column) { return ViewTextMemory().known[row * 80 + column] != 0; }
+    static bool Known(int row, int column) {
+        return ViewTextMemory().known[row * 80 + column] != 0;
+    }
 };
 
 TEST_F(TextMemoryTest, StoresClipAtTheEndAndReadsPastItAreBlank) {
@@ -75,7 +77,8 @@ TEST_F(TextMemoryTest, ScrollsMoveCellsAndTellTheRenderer) {
     ScrollTextWindowUp(-5, -5, 500, 500, 1, 0x07); // clipped to the screen
     ScrollTextWindowUp(30, 0, 40, 79, 1, 0x07);    // wholly outside: nothing
     EXPECT_EQ(PendingTextScrolls().size(), 1u);
-    for (int i = 0; i < 200; ++i) ScrollTextWindowUp(i % 2, 0, 24, 79, 1, 0x07);
+    for (int i = 0; i < 200; ++i)
+        ScrollTextWindowUp(i % 2, 0, 24, 79, 1, 0x07);
     EXPECT_FALSE(PendingTextScrollsComplete()); // too many to keep: the renderer redraws
 }
 
