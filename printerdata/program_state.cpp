@@ -1,0 +1,7 @@
+#include "printerdata/program_state.h"
+
+namespace printerdata {
+
+ProgramState program;
+
+} // namespace printerdata
