@@ -1,13 +1,22 @@
 #include "platform/device.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+
+#ifdef __linux__
+#include <linux/lp.h>
+#include <linux/major.h>
+#include <sys/sysmacros.h>
+#endif
 
 #include "platform/dos_name.h"
 #include "platform/environment.h"
@@ -22,12 +31,18 @@ namespace {
 
 enum class TargetKind { Closed, Path, Pipe };
 
+// Bytes queued for one target before they go out in one write.
+constexpr std::size_t QueueSize = 4096;
+
 struct DeviceSlot {
     TargetKind kind = TargetKind::Closed;
+    DeviceKind deviceKind = DeviceKind::NotOpen;
     int fd = -1;
     pid_t child = -1;   // the spooler of a pipe target
     bool isTty = false; // a serial line: termios applies
     bool rawWanted = false;
+    std::size_t queued = 0;
+    char queue[QueueSize];
 };
 
 constexpr int DeviceCount = 7;
@@ -56,6 +71,37 @@ bool PathExists(const std::string& path) {
 
 Failure DeviceFailure(int err) {
     return {DosErrorFromErrno(err, DosError::DeviceFault), err};
+}
+
+// Async-signal-safe (write only): the exit chain flushes through CloseSlot.
+int FlushQueue(DeviceSlot& slot) {
+    if (slot.queued == 0 || slot.fd < 0) return 0;
+    int err = WriteAllToFd(slot.fd, slot.queue, slot.queued);
+    slot.queued = 0; // what failed to go out is not sent again with later bytes
+    return err;
+}
+
+// Printer devices by their driver's major number: lp, and usblp on the USB major (minors
+// 0-15; other USB class drivers take higher minors there).
+DeviceKind KindOfCharacterDevice([[maybe_unused]] const struct stat& info) {
+#ifdef __linux__
+    unsigned majorNumber = major(info.st_rdev), minorNumber = minor(info.st_rdev);
+    if (majorNumber == LP_MAJOR) return DeviceKind::ParallelPrinter;
+    if (majorNumber == USB_CHAR_MAJOR && minorNumber < 16) return DeviceKind::UsbPrinter;
+#endif
+    return DeviceKind::OtherDevice;
+}
+
+DeviceKind KindOfOpenPath(int fd) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return DeviceKind::OtherDevice;
+    if (S_ISREG(info.st_mode)) return DeviceKind::File;
+    if (S_ISCHR(info.st_mode)) return KindOfCharacterDevice(info);
+    return DeviceKind::OtherDevice;
+}
+
+bool IsPrinterKind(DeviceKind kind) {
+    return kind == DeviceKind::ParallelPrinter || kind == DeviceKind::UsbPrinter;
 }
 
 void KeepSigpipeFromKilling() {
@@ -98,6 +144,7 @@ Status OpenPath(DeviceSlot& slot, const std::string& path) {
     }
     if (fd < 0) return DeviceFailure(errno);
     slot.kind = TargetKind::Path;
+    slot.deviceKind = KindOfOpenPath(fd);
     slot.fd = fd;
     return {};
 }
@@ -132,6 +179,7 @@ Status OpenPipe(DeviceSlot& slot, const std::string& command) {
         return DeviceFailure(err);
     }
     slot.kind = TargetKind::Pipe;
+    slot.deviceKind = DeviceKind::Pipe;
     slot.fd = ends[1];
     slot.child = child;
     return {};
@@ -140,7 +188,8 @@ Status OpenPipe(DeviceSlot& slot, const std::string& command) {
 // Async-signal-safe (close and waitpid only): the exit chain may run it from a signal handler.
 Status CloseSlot(DeviceSlot& slot) {
     if (slot.kind == TargetKind::Closed) return {};
-    int err = ::close(slot.fd) == 0 ? 0 : errno;
+    int err = FlushQueue(slot);
+    if (::close(slot.fd) != 0 && err == 0) err = errno;
     bool commandFailed = false;
     if (slot.kind == TargetKind::Pipe) {
         int status = 0;
@@ -215,7 +264,94 @@ Status OpenDevice(DeviceId id) {
 Status WriteDevice(DeviceId id, std::string_view bytes) {
     Status opened = OpenDevice(id);
     if (!opened) return opened;
-    int err = WriteAllToFd(SlotOf(id).fd, bytes.data(), bytes.size());
+    DeviceSlot& slot = SlotOf(id);
+    int err = FlushQueue(slot);
+    if (err == 0) err = WriteAllToFd(slot.fd, bytes.data(), bytes.size());
+    return err != 0 ? Status(DeviceFailure(err)) : Status{};
+}
+
+DeviceKind OpenDeviceKind(DeviceId id) {
+    return SlotOf(id).deviceKind;
+}
+
+bool DeviceTargetIsPipe(DeviceId id) {
+    std::string target = DeviceTarget(id);
+    return !target.empty() && target.front() == '|';
+}
+
+Result<std::uint8_t> ReadDeviceStatusLines(DeviceId id) {
+    DeviceSlot& slot = SlotOf(id);
+    if (!IsPrinterKind(slot.deviceKind)) return Failure{DosError::DeviceFault, ENOTTY};
+#ifdef LPGETSTATUS
+    int lines = 0;
+    if (::ioctl(slot.fd, LPGETSTATUS, &lines) != 0) return DeviceFailure(errno);
+    return static_cast<std::uint8_t>(lines);
+#else
+    return Failure{DosError::DeviceFault, ENOTTY};
+#endif
+}
+
+Status ResetDevice(DeviceId id) {
+    DeviceSlot& slot = SlotOf(id);
+    if (slot.deviceKind != DeviceKind::ParallelPrinter) return {};
+#ifdef LPRESET
+    if (::ioctl(slot.fd, LPRESET) != 0) return DeviceFailure(errno);
+#endif
+    return {};
+}
+
+DeviceWrite WriteDeviceNoWait(DeviceId id, const void* data, std::size_t count) {
+    DeviceSlot& slot = SlotOf(id);
+    DeviceWrite result;
+    if (slot.kind == TargetKind::Closed) {
+        result.err = EBADF;
+        return result;
+    }
+    if ((result.err = FlushQueue(slot)) != 0 || count == 0) return result;
+    if (!IsPrinterKind(slot.deviceKind)) {
+        result.err = WriteAllToFd(slot.fd, data, count);
+        result.taken = result.err == 0 ? count : 0;
+        return result;
+    }
+    // Non-blocking for this one write only: the printer drivers offer no poll, so a descriptor
+    // left non-blocking would make the waiting writers spin.
+    int flags = ::fcntl(slot.fd, F_GETFL);
+    if (flags < 0 || ::fcntl(slot.fd, F_SETFL, flags | O_NONBLOCK) != 0) {
+        result.err = errno;
+        return result;
+    }
+    ssize_t written;
+    while ((written = ::write(slot.fd, data, count)) < 0 && errno == EINTR) {
+    }
+    int writeErr = written < 0 ? errno : 0;
+    (void)::fcntl(slot.fd, F_SETFL, flags);
+    if (written > 0) {
+        result.taken = static_cast<std::size_t>(written);
+    } else if (written == 0 || writeErr == EAGAIN || writeErr == EWOULDBLOCK) {
+        result.wouldWait = true;
+    } else {
+        result.err = writeErr;
+    }
+    return result;
+}
+
+Status QueueDeviceBytes(DeviceId id, std::string_view bytes) {
+    DeviceSlot& slot = SlotOf(id);
+    if (slot.kind == TargetKind::Closed) return Failure{DosError::DeviceFault, EBADF};
+    while (!bytes.empty()) {
+        if (slot.queued == QueueSize) {
+            if (int err = FlushQueue(slot); err != 0) return DeviceFailure(err);
+        }
+        std::size_t n = std::min(bytes.size(), QueueSize - slot.queued);
+        std::memcpy(slot.queue + slot.queued, bytes.data(), n);
+        slot.queued += n;
+        bytes.remove_prefix(n);
+    }
+    return {};
+}
+
+Status FlushDevice(DeviceId id) {
+    int err = FlushQueue(SlotOf(id));
     return err != 0 ? Status(DeviceFailure(err)) : Status{};
 }
 
