@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -38,6 +39,15 @@ Failure UnknownDrive() {
 
 Failure NotOpen() {
     return {DosError::FileNotOpen, 0};
+}
+
+// The path with every symbolic link resolved.
+Result<std::string> RealPath(const std::string& hostPath) {
+    char* resolved = ::realpath(hostPath.c_str(), nullptr);
+    if (resolved == nullptr) return Failure{DosErrorFromErrno(errno, DosError::AccessDenied), errno};
+    std::string path = resolved;
+    std::free(resolved);
+    return path;
 }
 
 // A busy executable: copy it beside itself, keep its mode, and hand out the copy for writing.
@@ -86,10 +96,14 @@ Result<DosFile> OpenHost(std::string_view dosName, const std::string& hostPath, 
     file.name = std::string(dosName);
     file.fd = ::open(hostPath.c_str(), flags | O_CLOEXEC, 0666);
     if (file.fd < 0 && errno == ETXTBSY && (flags & O_ACCMODE) != O_RDONLY) {
-        Result<int> copy = OpenCopyOfBusyFile(hostPath, file.copyHostPath);
+        // The copy goes beside the file a symbolic link names and is renamed over that file,
+        // so the link stays a link.
+        Result<std::string> target = RealPath(hostPath);
+        if (!target) return target.Error();
+        Result<int> copy = OpenCopyOfBusyFile(*target, file.copyHostPath);
         if (!copy) return copy.Error();
         file.fd = *copy;
-        file.originalHostPath = hostPath;
+        file.originalHostPath = *target;
         if (flags & O_TRUNC) (void)::ftruncate(file.fd, 0);
         return file;
     }
@@ -234,6 +248,13 @@ Status DeleteFile(std::string_view dosName) {
         return Failure{DosError::AccessDenied, EISDIR};
     if (::unlink(hostPath->c_str()) != 0) return NameFailure(errno, *hostPath);
     return {};
+}
+
+bool IsRegularFile(std::string_view dosName) {
+    std::optional<std::string> hostPath = HostPathForExisting(dosName);
+    struct stat info {};
+    return hostPath && !hostPath->empty() && ::stat(hostPath->c_str(), &info) == 0 &&
+           S_ISREG(info.st_mode);
 }
 
 Result<DosDateTime> FileDateTime(std::string_view dosName) {

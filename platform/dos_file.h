@@ -55,6 +55,10 @@ Status RenameFile(std::string_view fromDosName, std::string_view toDosName);
 // Deletes a file; a directory is AccessDenied.
 Status DeleteFile(std::string_view dosName);
 
+// True when the name is an existing regular file once symbolic links are followed (not a
+// directory, device, pipe or socket). It is never opened, so asking about a pipe cannot block.
+bool IsRegularFile(std::string_view dosName);
+
 // Modification time in local time, split as DOS keeps it.
 struct DosDateTime {
     std::uint16_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
