@@ -72,7 +72,8 @@ bool OpenTextSource(const TextSource& source, std::int32_t reserve);
 // the nearest) before a kept form feed. atEnd is true when this is the last text of the file; it
 // is valid and must be processed. Once at the end (or while closed) a read returns at once with
 // atEnd true and line unchanged. piece is updated on every call. A failed block read is returned
-// as an I/O error (the caller ends the program); the reader then stays at its end.
+// as an I/O error (the caller ends the program); the reader then stays at its end. A file that
+// holds nothing but its end-of-file mark gives one empty line.
 platform::Status ReadTextLine(std::string& line, bool& atEnd, LinePiece& piece,
                               std::uint16_t maxLen);
 // The same for callers that name the file; the reader reads the file it was opened with.
