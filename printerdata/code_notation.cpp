@@ -62,7 +62,8 @@ bool InDigitSet(char c, bool hex) {
 // character's code written as a number, which waits in text when the token has begun.
 std::string NextNumberToken(std::string& text, bool hex) {
     std::size_t skip = 0;
-    while (skip < text.size() && !InDigitSet(text[skip], hex)) ++skip;
+    while (skip < text.size() && !InDigitSet(text[skip], hex))
+        ++skip;
     text.erase(0, skip);
     std::string token;
     while (!text.empty() && InDigitSet(text[0], hex)) {
@@ -117,7 +118,8 @@ std::optional<DataError> ParseNumeric(std::string& text, std::string& dest,
         if (text.empty() || text[0] != ',') break;
     }
     std::size_t skip = 0;
-    while (skip < text.size() && text[skip] != '@' && !IsLetterOrDigit(text[skip])) ++skip;
+    while (skip < text.size() && text[skip] != '@' && !IsLetterOrDigit(text[skip]))
+        ++skip;
     text.erase(0, skip);
     return std::nullopt;
 }
@@ -201,17 +203,21 @@ void ShowCodeByte(std::uint8_t b, std::string& out, Notation notation) {
     } else {
         const std::string decimal = std::to_string(b);
         out += '\\';
-        out += notation.HexMode ? toolkit::HexByte(b)
-                                : std::string(3 - decimal.size(), '0') + decimal;
+        out +=
+            notation.HexMode ? toolkit::HexByte(b) : std::string(3 - decimal.size(), '0') + decimal;
     }
 }
 
 std::string OrdinalSuffix(int n) {
     switch (n) {
-    case 1: return "st";
-    case 2: return "nd";
-    case 3: return "rd";
-    default: return "th";
+    case 1:
+        return "st";
+    case 2:
+        return "nd";
+    case 3:
+        return "rd";
+    default:
+        return "th";
     }
 }
 

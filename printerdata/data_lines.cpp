@@ -15,8 +15,7 @@ platform::Result<std::size_t> ReadFromFile(void* context, std::uint8_t* dest, st
     return platform::ReadBytes(*static_cast<platform::DosFile*>(context), dest, count);
 }
 
-platform::Result<std::size_t> ReadFromMemory(void* context, std::uint8_t* dest,
-                                             std::size_t count) {
+platform::Result<std::size_t> ReadFromMemory(void* context, std::uint8_t* dest, std::size_t count) {
     auto& memory = *static_cast<MemoryBytes*>(context);
     const std::size_t n = std::min(count, memory.bytes.size() - memory.offset);
     std::memcpy(dest, memory.bytes.data() + memory.offset, n);
@@ -91,9 +90,11 @@ std::string PrepareDataLine(std::string line, bool charMode) {
         line.erase(semicolon);
     std::size_t skip = 0;
     if (charMode) {
-        while (skip < line.size() && line[skip] == ' ') ++skip;
+        while (skip < line.size() && line[skip] == ' ')
+            ++skip;
     } else {
-        while (skip < line.size() && !StartsText(line[skip])) ++skip;
+        while (skip < line.size() && !StartsText(line[skip]))
+            ++skip;
     }
     line.erase(0, skip);
     return line;

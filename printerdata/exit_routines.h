@@ -11,10 +11,10 @@ namespace printerdata {
 // What Korvan's output channel tells the exit routines about its output file. The channel
 // registers it once; until then (and in Dobbrin) there is no output file to close.
 struct OutputFileHooks {
-    bool (*IsFileOutput)() = nullptr;        // the channel writes to a disk file (OutFile)
-    char (*OutDrive)() = nullptr;            // that file's drive letter
+    bool (*IsFileOutput)() = nullptr;          // the channel writes to a disk file (OutFile)
+    char (*OutDrive)() = nullptr;              // that file's drive letter
     std::string (*FunctionKeyBar)() = nullptr; // the bar for row 2 of the menu screen
-    bool (*CloseOutput)() = nullptr;         // closes the output file; false when that failed
+    bool (*CloseOutput)() = nullptr;           // closes the output file; false when that failed
 };
 void SetOutputFileHooks(const OutputFileHooks& hooks);
 

@@ -26,13 +26,17 @@ std::string NotationLine(Notation notation) {
 }
 
 std::string ParameterText(const Instruction& entry) {
-    const std::string after = " after " + std::to_string(entry.ParamPos) +
-                              OrdinalSuffix(entry.ParamPos);
+    const std::string after =
+        " after " + std::to_string(entry.ParamPos) + OrdinalSuffix(entry.ParamPos);
     switch (entry.Kind) {
-    case ParamKind::Number: return "Number" + after;
-    case ParamKind::Chrs: return std::to_string(entry.ParamSize) + " Chrs" + after;
-    case ParamKind::TakesFromKbd: return "Takes from kbd ";
-    case ParamKind::TakesNothing: break;
+    case ParamKind::Number:
+        return "Number" + after;
+    case ParamKind::Chrs:
+        return std::to_string(entry.ParamSize) + " Chrs" + after;
+    case ParamKind::TakesFromKbd:
+        return "Takes from kbd ";
+    case ParamKind::TakesNothing:
+        break;
     }
     return "Takes nothing  ";
 }
@@ -68,11 +72,13 @@ std::string OffCodesText(const Instruction& entry, Notation notation) {
     }
     // What is sent for Off instead.
     switch (entry.Kind) {
-    case ParamKind::Number: return "on string w 0";
+    case ParamKind::Number:
+        return "on string w 0";
     case ParamKind::Chrs:
         return "on string w " + std::string(1, Dq) + "0" +
                std::string(entry.ParamSize > 1 ? entry.ParamSize - 1 : 0, '0') + Dq;
-    default: return "none";
+    default:
+        return "none";
     }
 }
 
@@ -105,8 +111,10 @@ void DuplicateWarnings(std::string& out, const PrinterData& data, int row, int c
         warned = true;
     };
     for (int c = 1; c < category; ++c)
-        for (int r = 1; r <= data.CategoryNo(c).Count; ++r) compare(r, c);
-    for (int r = 1; r < row; ++r) compare(r, category);
+        for (int r = 1; r <= data.CategoryNo(c).Count; ++r)
+            compare(r, c);
+    for (int r = 1; r < row; ++r)
+        compare(r, category);
 }
 
 std::string ListingPath() {

@@ -22,7 +22,8 @@ bool IsLetterOrDigit(char c) {
 
 // s without its trailing characters that fail keep.
 template <class Keep> void TrimTrailing(std::string& s, Keep keep) {
-    while (!s.empty() && !keep(s.back())) s.pop_back();
+    while (!s.empty() && !keep(s.back()))
+        s.pop_back();
 }
 
 bool MenuScreen() {
@@ -30,9 +31,8 @@ bool MenuScreen() {
 }
 
 void ReadTitleLine(PrinterData& data, std::string line) {
-    TrimTrailing(line, [](char c) {
-        return c == '#' || c == '$' || c == '@' || IsLetterOrDigit(c);
-    });
+    TrimTrailing(line,
+                 [](char c) { return c == '#' || c == '$' || c == '@' || IsLetterOrDigit(c); });
     std::string name = line;
     if (const std::size_t dollar = line.find('$'); dollar != std::string::npos) {
         name = line.substr(0, dollar);
@@ -46,17 +46,17 @@ void ReadTitleLine(PrinterData& data, std::string line) {
     program.Banner += "for " + data.PrinterName + " ";
     program.Banner = std::string(toolkit::CutTo(program.Banner, BannerMax));
     program.TitleLine = program.Banner;
-    if (MenuScreen()) toolkit::PutCentred(*program.Screen, program.TitleLine, 1,
-                                          toolkit::FrameAttr(), 0);
+    if (MenuScreen())
+        toolkit::PutCentred(*program.Screen, program.TitleLine, 1, toolkit::FrameAttr(), 0);
 }
 
 std::optional<DataError> ReadCategoryLine(PrinterData& data, std::string line) {
     if (data.LoadedCategories > 0 && data.CategoryNo(data.LoadedCategories).Count == 0)
         --data.LoadedCategories; // an empty category gives its place to the next
     if (data.LoadedCategories == MaxCategories)
-        return DataError{DataFault::TooManyCategories,
-                         "Too many categories.  \"" + data.CategoryNo(MaxCategories).Name +
-                             "\" is the 4th."};
+        return DataError{DataFault::TooManyCategories, "Too many categories.  \"" +
+                                                           data.CategoryNo(MaxCategories).Name +
+                                                           "\" is the 4th."};
     ++data.LoadedCategories;
     TrimTrailing(line, [](char c) { return c == '@' || IsLetterOrDigit(c); });
     Category& category = data.CategoryNo(data.LoadedCategories);

@@ -7,9 +7,11 @@ namespace printerdata {
 PrinterData printerData;
 
 void ClearPrinterData(PrinterData& data) {
-    for (Category& category : data.Categories) category = Category{};
+    for (Category& category : data.Categories)
+        category = Category{};
     for (auto& row : data.Items)
-        for (Instruction& entry : row) entry = Instruction{};
+        for (Instruction& entry : row)
+            entry = Instruction{};
     data.LoadedCategories = 0;
 }
 

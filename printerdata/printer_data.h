@@ -10,9 +10,9 @@
 namespace printerdata {
 
 inline constexpr int MaxCategories = 4;
-inline constexpr int MaxEntries = 17;        // per category
-inline constexpr std::size_t NameMax = 12;   // category and entry names
-inline constexpr std::size_t CodesMax = 40;  // OnCodes, OffCodes and ParamText
+inline constexpr int MaxEntries = 17;       // per category
+inline constexpr std::size_t NameMax = 12;  // category and entry names
+inline constexpr std::size_t CodesMax = 40; // OnCodes, OffCodes and ParamText
 inline constexpr std::size_t PrinterNameMax = 18;
 inline constexpr std::size_t DataLineMax = 80;
 inline constexpr std::uint8_t NoParam = 255; // ParamPos of an entry without a parameter

@@ -31,7 +31,8 @@ std::optional<DataError> FailListing(const PrinterData&) {
 
 std::string Lines(std::initializer_list<std::string_view> lines) {
     std::string s;
-    for (std::string_view line : lines) s.append(line).append("\r\n");
+    for (std::string_view line : lines)
+        s.append(line).append("\r\n");
     return s;
 }
 
@@ -182,8 +183,8 @@ TEST(DataLines, LineEndsAndTheEndOfTheFile) {
 
 TEST(DataLines, LongLinesAreCutToEightyCharacters) {
     const std::string longName = "Bold" + std::string(100000, 'x') + "=27,69";
-    const PrinterData data = Loaded(Lines({"P", "Fonts", longName, "Pica=" + std::string(75, ' ') +
-                                                                      "1,2,3"}));
+    const PrinterData data =
+        Loaded(Lines({"P", "Fonts", longName, "Pica=" + std::string(75, ' ') + "1,2,3"}));
     // The long line has no "=" in its first 80 characters: a category line, which takes the
     // place of the empty Fonts.
     EXPECT_EQ(data.LoadedCategories, 1);
@@ -207,7 +208,8 @@ TEST(Loading, FirstAndLastCategory) {
 
 std::string Entries(int count) {
     std::string s;
-    for (int i = 1; i <= count; ++i) s += (i % 2 ? "Entry=" : "@Sub") + std::to_string(i) + "\r\n";
+    for (int i = 1; i <= count; ++i)
+        s += (i % 2 ? "Entry=" : "@Sub") + std::to_string(i) + "\r\n";
     return s;
 }
 

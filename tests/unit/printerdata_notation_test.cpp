@@ -38,7 +38,8 @@ struct CodeCase {
 
 std::string Bytes(std::initializer_list<int> values) {
     std::string s;
-    for (int v : values) s += static_cast<char>(v);
+    for (int v : values)
+        s += static_cast<char>(v);
     return s;
 }
 
@@ -78,7 +79,7 @@ const CodeCase codeCases[] = {
     {Hex, "1B,$3", Bytes({0x1B}), "", ParamKind::Chrs, 1, 3},
     {Hex, "1B,$1F", Bytes({0x1B}), "", ParamKind::Chrs, 1, 0x1F},
     {Hex, "1B,$", Bytes({0x1B}), "", ParamKind::Chrs, 1, 0}, // size 0, no byte
-    {Hex, "123", Bytes({0x12}), ""},                        // only two digits count
+    {Hex, "123", Bytes({0x12}), ""},                         // only two digits count
     {Hex, "\\E,FF", Bytes({0x45, 0xFF}), ""},
     // Character notation, decimal.
     {DecimalChars, "\\027E \\027F", Bytes({27, 'E'}), Bytes({27, 'F'})},
@@ -119,7 +120,8 @@ TEST_P(CodeErrors, NameTheInstruction) {
 
 std::string Numbers(int count) {
     std::string s = "1";
-    for (int i = 1; i < count; ++i) s += ",1";
+    for (int i = 1; i < count; ++i)
+        s += ",1";
     return s;
 }
 
@@ -186,8 +188,8 @@ TEST(ShowCodeByte, NumericForms) {
         int b;
         Notation n;
         const char* shown;
-    } cases[] = {{27, Decimal, "27"}, {0, Decimal, "0"},   {255, Decimal, "255"},
-                 {0x1B, Hex, "1B"},   {0x0A, Hex, "0A"},   {0, Hex, "00"}};
+    } cases[] = {{27, Decimal, "27"}, {0, Decimal, "0"}, {255, Decimal, "255"},
+                 {0x1B, Hex, "1B"},   {0x0A, Hex, "0A"}, {0, Hex, "00"}};
     for (const auto& c : cases) {
         std::string out;
         ShowCodeByte(static_cast<std::uint8_t>(c.b), out, c.n);
@@ -200,13 +202,12 @@ TEST(ShowCodeByte, CharacterForms) {
         int b;
         Notation n;
         const char* shown;
-    } cases[] = {{27, DecimalChars, "<Esc>"}, {'A', DecimalChars, "A"},
-                 {' ', DecimalChars, " "},    {'#', DecimalChars, "\\#"},
-                 {'$', DecimalChars, "\\$"},  {'/', DecimalChars, "\\/"},
-                 {'\\', DecimalChars, "\\"},  {0x7F, DecimalChars, "\x7F"},
-                 {10, DecimalChars, "\\010"}, {0x80, DecimalChars, "\\128"},
-                 {0, DecimalChars, "\\000"},  {10, HexChars, "\\0A"},
-                 {0xC8, HexChars, "\\C8"},    {27, HexChars, "<Esc>"}};
+    } cases[] = {
+        {27, DecimalChars, "<Esc>"},   {'A', DecimalChars, "A"},     {' ', DecimalChars, " "},
+        {'#', DecimalChars, "\\#"},    {'$', DecimalChars, "\\$"},   {'/', DecimalChars, "\\/"},
+        {'\\', DecimalChars, "\\"},    {0x7F, DecimalChars, "\x7F"}, {10, DecimalChars, "\\010"},
+        {0x80, DecimalChars, "\\128"}, {0, DecimalChars, "\\000"},   {10, HexChars, "\\0A"},
+        {0xC8, HexChars, "\\C8"},      {27, HexChars, "<Esc>"}};
     for (const auto& c : cases) {
         std::string out;
         ShowCodeByte(static_cast<std::uint8_t>(c.b), out, c.n);
@@ -242,9 +243,10 @@ TEST(OrdinalSuffix, Table) {
     const struct {
         int n;
         const char* suffix;
-    } cases[] = {{0, "th"}, {1, "st"}, {2, "nd"}, {3, "rd"}, {4, "th"},
+    } cases[] = {{0, "th"},  {1, "st"},  {2, "nd"},  {3, "rd"},  {4, "th"},
                  {11, "th"}, {21, "th"}, {22, "th"}, {255, "th"}};
-    for (const auto& c : cases) EXPECT_EQ(OrdinalSuffix(c.n), c.suffix) << c.n;
+    for (const auto& c : cases)
+        EXPECT_EQ(OrdinalSuffix(c.n), c.suffix) << c.n;
 }
 
 } // namespace
