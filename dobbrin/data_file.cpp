@@ -1,0 +1,34 @@
+#include "dobbrin/data_file.h"
+
+#include "dobbrin/run_state.h"
+#include "dobbrin/stop_program.h"
+#include "printerdata/loader.h"
+#include "printerdata/printer_data.h"
+#include "toolkit/files.h"
+#include "toolkit/path_search.h"
+
+namespace dobbrin {
+
+std::string WithDataExtension(std::string name) {
+    if (name.find('.') == std::string::npos) name += ".DAT";
+    return name;
+}
+
+bool FindDataFile(std::string& name) {
+    // "/" names a directory here as "\" does, so a path is never traded for a file on PATH.
+    if (name.find_first_of(":\\/") != std::string::npos) return toolkit::TextFileExists(name);
+    return toolkit::FindOnPath(name);
+}
+
+void FindAndLoadData() {
+    run.DataFileName = WithDataExtension(run.DataFileName);
+    if (!FindDataFile(run.DataFileName)) StopProgram(true, "Can't find " + run.DataFileName);
+    const std::optional<printerdata::DataError> failed =
+        printerdata::LoadPrinterData(printerdata::printerData, run.DataFileName);
+    if (!failed) return;
+    if (failed->fault == printerdata::DataFault::Unreadable)
+        StopProgram(true, "Seems to be no data in " + run.DataFileName);
+    LoaderError(failed->message);
+}
+
+} // namespace dobbrin

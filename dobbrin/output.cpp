@@ -1,0 +1,125 @@
+#include "dobbrin/output.h"
+
+#include <cstdint>
+
+#include "dobbrin/arguments.h"
+#include "dobbrin/run_state.h"
+#include "dobbrin/stop_program.h"
+#include "korvan/printer_writers.h"
+#include "platform/device.h"
+#include "platform/dos_name.h"
+#include "platform/printer_port.h"
+
+namespace dobbrin {
+
+namespace {
+
+platform::DeviceId PortDevice(std::uint8_t port) {
+    return static_cast<platform::DeviceId>(static_cast<int>(platform::DeviceId::LPT1) + port);
+}
+
+void CloseEarlierFile() {
+    if (run.Out.IsOpen()) (void)platform::Close(run.Out);
+    run.OutDevice.reset();
+}
+
+// The output would replace the file being read, before a byte of it was copied.
+bool IsTheReadFile(const std::string& word) {
+    const auto out = platform::HostPathForExisting(word);
+    const auto in = platform::HostPathForExisting(run.ReadFile);
+    return out && in && !out->empty() && *out == *in;
+}
+
+[[noreturn]] void WritingInterrupted() {
+    StopProgram(true, "Writing to " + run.OutFile + " interrupted.");
+}
+[[noreturn]] void PrintingInterrupted() {
+    StopProgram(true, "Printing to " + run.OutFile + " interrupted.");
+}
+
+} // namespace
+
+void SelectOutput(const std::string& word) {
+    const OutChoice choice = ClassifyOutWord(word);
+    if (choice.Kind == OutKind::NoSuchPort) StopProgram(true, "No such thing as " + word);
+    CloseEarlierFile();
+    run.OutFile = word;
+    switch (choice.Kind) {
+    case OutKind::BiosPort:
+        run.Mode = OutMode::BiosPort;
+        run.PortNo = choice.PortNo;
+        return;
+    case OutKind::DosPrinter:
+        run.Mode = OutMode::DosPrinter;
+        return;
+    case OutKind::File:
+    case OutKind::NoSuchPort:
+        break;
+    }
+    run.Mode = OutMode::File;
+    // A DOS device name opens the device, as creating it does on DOS; its target opens when
+    // the first bytes go out, so a spooler gets no empty job.
+    if (const auto device = platform::DeviceFromName(word)) {
+        run.OutDevice = device;
+        return;
+    }
+    if (IsTheReadFile(word))
+        StopProgram(true, "Can't open " + word + ": it is the file being read");
+    platform::Result<platform::DosFile> created = platform::CreateFile(word, 1);
+    if (!created) StopProgram(true, "Can't open " + word);
+    run.Out = created.Value();
+}
+
+void WriteOutput(const char* bytes, std::size_t n) {
+    if (n == 0) return;
+    switch (run.Mode) {
+    case OutMode::File:
+        if (run.OutDevice) {
+            if (!platform::WriteDevice(*run.OutDevice, {bytes, n})) WritingInterrupted();
+        } else if (!platform::WriteBytes(run.Out, bytes, n)) {
+            WritingInterrupted();
+        }
+        return;
+    case OutMode::DosPrinter: {
+        std::size_t count = n;
+        if (!korvan::DosPrinterWrite(reinterpret_cast<const std::uint8_t*>(bytes), count) ||
+            count != n)
+            PrintingInterrupted();
+        return;
+    }
+    case OutMode::BiosPort: {
+        std::size_t count = n;
+        bool ok = true;
+        korvan::BiosPrinterWrite(run.PortNo, reinterpret_cast<const std::uint8_t*>(bytes), count,
+                                 ok);
+        if (!ok) PrintingInterrupted();
+        return;
+    }
+    }
+}
+
+std::string FinishOutput() {
+    const std::string writing = "Writing to " + run.OutFile + " interrupted.";
+    const std::string printing = "Printing to " + run.OutFile + " interrupted.";
+    switch (run.Mode) {
+    case OutMode::File:
+        if (run.OutDevice) {
+            const platform::DeviceId device = *run.OutDevice;
+            run.OutDevice.reset();
+            return platform::CloseDevice(device) ? "" : writing;
+        }
+        if (!run.Out.IsOpen()) return "";
+        return platform::Close(run.Out) ? "" : writing;
+    case OutMode::DosPrinter:
+        return platform::CloseDevice(platform::DeviceId::PRN) ? "" : printing;
+    case OutMode::BiosPort: {
+        if (run.PortNo >= platform::PrinterPortCount) return "";
+        const bool flushed = platform::FlushPrinter(run.PortNo);
+        const bool closed = static_cast<bool>(platform::CloseDevice(PortDevice(run.PortNo)));
+        return flushed && closed ? "" : printing;
+    }
+    }
+    return "";
+}
+
+} // namespace dobbrin

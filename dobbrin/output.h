@@ -1,0 +1,25 @@
+// Dobbrin's output: a BIOS printer port, the DOS standard printer (PRN), or a file, chosen by the
+// outfile word and written a block at a time.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace dobbrin {
+
+// Makes word (upper-cased, trimmed) the output in run: LPT1-LPT9 a BIOS port, PRN the standard
+// printer, any other name a file created afresh (a DOS device name such as COM1 or LPT2: the
+// device). An earlier output file is closed. Stops the program with "No such thing as " for
+// an LPT word without a port digit, and "Can't open " when the file cannot be created.
+void SelectOutput(const std::string& word);
+
+// Writes n bytes to the output. Stops the program with "Writing to " + outfile + " interrupted."
+// when a file takes fewer, or "Printing to " + outfile + " interrupted." when a printer writer
+// fails.
+void WriteOutput(const char* bytes, std::size_t n);
+
+// Closes the output: the file, or the printer's target (a spooler pipe then prints its job and
+// says how it went). The message of a failure, or "" when all went out.
+std::string FinishOutput();
+
+} // namespace dobbrin
