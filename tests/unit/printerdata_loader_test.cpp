@@ -193,6 +193,18 @@ TEST(DataLines, LongLinesAreCutToEightyCharacters) {
     EXPECT_EQ(data.Item(1, 1).OnCodes, std::string(1, '\0')); // "1,2,3" was cut off
 }
 
+TEST(DataLines, ALineEndAcrossTwoBlocksIsOneLineEnd) {
+    const std::string bytes = std::string(4095, 'a') + "\r\nb\r\r\n";
+    MemoryBytes memory{bytes};
+    DataFile file;
+    file.source = MemorySource(memory);
+    EXPECT_EQ(ReadRawLine(file), std::string(80, 'a'));
+    EXPECT_EQ(ReadRawLine(file), "b");
+    EXPECT_EQ(ReadRawLine(file), ""); // a lone CR, then CR LF
+    EXPECT_EQ(ReadRawLine(file), std::nullopt);
+    EXPECT_FALSE(file.failed);
+}
+
 TEST(DataLines, BinaryBytesAreCharacters) {
     const PrinterData data = Loaded(std::string("P\r\nF\0nts\r\nB\0ld=27\r\n", 19));
     EXPECT_EQ(data.CategoryNo(1).Name, std::string("F\0nts", 5));
@@ -345,6 +357,33 @@ TEST_F(LoaderFiles, AnUnwritableListingEndsWithItsPath) {
     EXPECT_EQ(error->fault, DataFault::ListingUnwritable);
     EXPECT_EQ(error->message, "Can't write " + toolkit::CurrentDir() + "\\KORVAN.LST");
     EXPECT_FALSE(program.ListingFiled);
+}
+
+TEST(PrinterDataRecord, ClearingEmptiesEveryEntry) {
+    PrinterData data = Loaded(Lines({"P", "A", "Bold=27,69,# 27,70", "@Sub", "B", "x=$3"}));
+    ClearPrinterData(data);
+    EXPECT_EQ(data.LoadedCategories, 0);
+    for (int c = 1; c <= MaxCategories; ++c) {
+        EXPECT_EQ(data.CategoryNo(c).Name, "");
+        EXPECT_EQ(data.CategoryNo(c).Count, 0);
+        for (int r = 1; r <= MaxEntries; ++r) {
+            const Instruction& entry = data.Item(r, c);
+            EXPECT_TRUE(entry.Key.empty() && entry.Name.empty() && entry.OnCodes.empty() &&
+                        entry.OffCodes.empty() && entry.ParamText.empty());
+            EXPECT_EQ(entry.Kind, ParamKind::TakesNothing);
+            EXPECT_EQ(entry.ParamPos, NoParam);
+            EXPECT_EQ(entry.ParamSize, 0);
+            EXPECT_EQ(entry.State, EntryState::Silent);
+        }
+    }
+}
+
+TEST(PrinterDataRecord, AParameterNeverPushesCodesOut) {
+    const std::string codes = std::string(39, 'c') + "L";
+    EXPECT_EQ(InsertParameter(codes, 39, "12345678"), std::string(39, 'c') + "12345678L");
+    EXPECT_EQ(InsertParameter("\x1Bl", 2, "\x0A"), "\x1Bl\x0A");
+    EXPECT_EQ(InsertParameter("\x1Bl", 200, "X"), "\x1BlX"); // past the end: at the end
+    EXPECT_EQ(InsertParameter("", 0, "007"), "007");
 }
 
 } // namespace
