@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,7 @@ class ReconfigTest : public PlatformTempDir {
         korvan::SetReconfigBeep([this] { ++beeps; });
         toolkit::SetKeyboardReader([this] {
             coloursAtRead.push_back(ColourText());
+            if (onRead) onRead();
             if (keys.empty()) {
                 ADD_FAILURE() << "more keys were read than were typed";
                 return EscKey;
@@ -134,6 +136,7 @@ class ReconfigTest : public PlatformTempDir {
     toolkit::ScreenBuffer buffer;
     std::deque<platform::BiosKey> keys;
     std::vector<std::string> coloursAtRead; // ColourText() as each key was read
+    std::function<void()> onRead;           // runs as each key is read (before it is taken)
     int beeps = 0;
 };
 
