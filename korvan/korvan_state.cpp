@@ -1,0 +1,7 @@
+#include "korvan/korvan_state.h"
+
+namespace korvan {
+
+KorvanState korvanState;
+
+} // namespace korvan
