@@ -63,14 +63,17 @@ TEST(DosShell, NoRoomForTheShellShowsTheMessageAndRedrawsTheMenu) {
         SCOPED_TRACE(c.name);
         ScratchDirectory dir;
         TestTerminal term;
+        // With sounds on, as a user has them: the alarm rings and the message waits.
         ASSERT_TRUE(term.Start({.program = FixturePath("shell_demo"),
                                 .args = {"--out", "OUT.TXT"},
                                 .env = c.env,
+                                .unsetEnv = {"PLATEN_NOSOUND"},
                                 .directory = dir.Path()}));
         ASSERT_TRUE(term.WaitForText("Shell Demo"));
         ASSERT_TRUE(term.Type(Key::F(2)));
         ASSERT_TRUE(term.WaitForText("No room for new layer of DOS ---Press any key"));
         EXPECT_EQ(term.FindText("No room")->row, 2);
+        EXPECT_GE(term.BellCount(), 1); // the alarm
         EXPECT_FALSE(LocalFlag(term, ICANON));
         ASSERT_TRUE(term.Type(" "));
         ASSERT_TRUE(term.WaitForText("back 1"));
