@@ -44,7 +44,8 @@ Failure NotOpen() {
 // The path with every symbolic link resolved.
 Result<std::string> RealPath(const std::string& hostPath) {
     char* resolved = ::realpath(hostPath.c_str(), nullptr);
-    if (resolved == nullptr) return Failure{DosErrorFromErrno(errno, DosError::AccessDenied), errno};
+    if (resolved == nullptr)
+        return Failure{DosErrorFromErrno(errno, DosError::AccessDenied), errno};
     std::string path = resolved;
     std::free(resolved);
     return path;

@@ -124,8 +124,8 @@ TEST(Reconfig, RecordingRewritesTheRunningProgramAndItsSiblings) {
     const mode_t mode = info.st_mode;
     {
         TestTerminal term;
-        ASSERT_TRUE(term.Start({.program = korvan, .unsetEnv = {"PLATEN_NOSOUND"},
-                                .directory = dir.Path()}));
+        ASSERT_TRUE(term.Start(
+            {.program = korvan, .unsetEnv = {"PLATEN_NOSOUND"}, .directory = dir.Path()}));
         ASSERT_TRUE(term.WaitForText("F3 Setup  Esc Quit"));
         ASSERT_TRUE(term.Press(Key::F(3)));
         ASSERT_TRUE(term.WaitForText("Reconfiguration Menu"));

@@ -68,7 +68,7 @@ TEST(ColourSteps, FunctionKeysNameTheColourAndTheStep) {
         {21, ScreenColour::Frame, StepKind::ForegroundDown},
         {22, ScreenColour::Frame, StepKind::ForegroundUp},
         {23, ScreenColour::Reversed, StepKind::ForegroundDown},
-        {24, ScreenColour::Reversed, StepKind::ForegroundUp}, // F8
+        {24, ScreenColour::Reversed, StepKind::ForegroundUp},     // F8
         {29, ScreenColour::Emphasized, StepKind::BackgroundDown}, // Ctrl+F1
         {30, ScreenColour::Emphasized, StepKind::BackgroundUp},
         {31, ScreenColour::Plain, StepKind::BackgroundDown},
@@ -299,8 +299,14 @@ TEST_F(ListingFormatTest, CharactersThenEnterFilesTheListingInThatNotation) {
 
 TEST_F(ListingFormatTest, KeysSetTheWorkingCopyAndEscKeepsTheNotation) {
     printerdata::printerData.HexMode = true;
-    Type({Letter('D'), Letter('C'), Letter('h'), Letter('c'), Letter('c'), Letter('z'),
-          {0, 'H'}, EscKey});
+    Type({Letter('D'),
+          Letter('C'),
+          Letter('h'),
+          Letter('c'),
+          Letter('c'),
+          Letter('z'),
+          {0, 'H'},
+          EscKey});
     ChooseListingFormat();
     EXPECT_TRUE(printerdata::printerData.HexMode);
     EXPECT_FALSE(printerdata::printerData.CharMode);

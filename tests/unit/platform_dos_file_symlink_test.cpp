@@ -112,9 +112,9 @@ TEST_F(DosFileLinkTest, IsRegularFileFollowsLinksAndLeavesOtherEntriesOut) {
         bool regular;
     };
     const Case cases[] = {
-        {"PLAIN.TXT", true}, {"empty.txt", true}, {"TOLINK", true},     {"TOOL.EXE", true},
-        {"FOLDER.EXE", false}, {"PIPE", false},   {"TODIR", false},     {"DANGLING", false},
-        {"MISSING", false},    {"", false},       {"Q:\\PLAIN.TXT", false},
+        {"PLAIN.TXT", true},   {"empty.txt", true}, {"TOLINK", true},         {"TOOL.EXE", true},
+        {"FOLDER.EXE", false}, {"PIPE", false},     {"TODIR", false},         {"DANGLING", false},
+        {"MISSING", false},    {"", false},         {"Q:\\PLAIN.TXT", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsRegularFile(c.name), c.regular) << c.name;

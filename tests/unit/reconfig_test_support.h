@@ -24,8 +24,7 @@
 namespace reconfig_test {
 
 // PC scan codes of the keys the tests press.
-inline constexpr std::uint8_t ScanF1 = 59, ScanCtrlF1 = 94, ScanF9 = 67, ScanF10 = 68,
-                              ScanUp = 72;
+inline constexpr std::uint8_t ScanF1 = 59, ScanCtrlF1 = 94, ScanF9 = 67, ScanF10 = 68, ScanUp = 72;
 inline constexpr platform::BiosKey EnterKey{13, 28}, EscKey{27, 1};
 inline platform::BiosKey FKey(int n) { // F1..F10
     return {0, static_cast<std::uint8_t>(ScanF1 + n - 1)};

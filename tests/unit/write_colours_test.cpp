@@ -4,16 +4,16 @@
 // program that is running while it is rewritten; the messages and where they stand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <future>
-#include <map>
 #include <iterator>
+#include <map>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -81,7 +81,8 @@ std::vector<std::size_t> Differences(const std::string& before, const std::strin
 testing::AssertionResult RewrittenWith(const std::string& before, const std::string& after,
                                        const std::string& colours) {
     if (before.size() != after.size())
-        return testing::AssertionFailure() << "size " << before.size() << " became " << after.size();
+        return testing::AssertionFailure()
+               << "size " << before.size() << " became " << after.size();
     const std::size_t marker = before.find(colour_block_test::MarkerFromPieces());
     if (marker == std::string::npos) return testing::AssertionFailure() << "no marker";
     const std::vector<std::size_t> expected = {marker + 7, marker + 8, marker + 9, marker + 10};
@@ -182,7 +183,9 @@ class WriteColoursTest : public ReconfigTest {
         std::string text = TextAt(row, 15, 55);
         return text.substr(0, text.find_last_not_of(' ') + 1);
     }
-    static std::string Rewritten(const std::string& name) { return name + " successfully rewritten."; }
+    static std::string Rewritten(const std::string& name) {
+        return name + " successfully rewritten.";
+    }
     static std::string Condensed(const std::string& name) {
         return "Found " + name + " but it appears to be condensed.";
     }
@@ -194,7 +197,7 @@ class WriteColoursTest : public ReconfigTest {
         EXPECT_EQ(AttrAt(20, 28), toolkit::Highlight(0x1E));
     }
 
-    std::string self;                       // this program's image
+    std::string self; // this program's image
     const std::string colours = "\x1E\x2F\x34\x4B";
 };
 
@@ -259,7 +262,7 @@ TEST_F(WriteColoursTest, EntriesThatAreNotThereOrCannotBeRewritten) {
     };
     struct Case {
         const char* what;
-        std::vector<File> files; // markerAt past size: no marker
+        std::vector<File> files;           // markerAt past size: no marker
         std::vector<std::string> messages; // rows 8, 10, ...
         std::vector<const char*> rewritten;
     };
@@ -289,8 +292,8 @@ TEST_F(WriteColoursTest, EntriesThatAreNotThereOrCannotBeRewritten) {
         fs::current_path(dir);
         std::map<std::string, std::string> before;
         for (const File& f : c.files) {
-            const std::string image = f.markerAt < f.size ? FakeImage(f.size, f.markerAt)
-                                                          : std::string(f.size, 'x');
+            const std::string image =
+                f.markerAt < f.size ? FakeImage(f.size, f.markerAt) : std::string(f.size, 'x');
             WriteFile(dir / f.name, image);
             before[f.name] = image;
         }
@@ -302,10 +305,10 @@ TEST_F(WriteColoursTest, EntriesThatAreNotThereOrCannotBeRewritten) {
         }
         for (const File& f : c.files) {
             const std::string after = ReadFile(dir / f.name);
-            const bool rewritten = std::find_if(c.rewritten.begin(), c.rewritten.end(),
-                                                [&](const char* n) {
-                                                    return std::string(n) == f.name;
-                                                }) != c.rewritten.end();
+            const bool rewritten =
+                std::find_if(c.rewritten.begin(), c.rewritten.end(), [&](const char* n) {
+                    return std::string(n) == f.name;
+                }) != c.rewritten.end();
             if (rewritten)
                 EXPECT_TRUE(RewrittenWith(before[f.name], after, colours)) << f.name;
             else
@@ -396,9 +399,11 @@ TEST_F(WriteColoursTest, WithNoneOfTheFilesOnlyTheLastLineShows) {
 
 TEST(ColourExecutables, TheListOfPrograms) {
     ASSERT_EQ(ColourExecutables.size(), 5u);
-    const std::pair<std::string_view, std::int32_t> expected[] = {
-        {"KORVAN.EXE", 60000}, {"VEDREL.EXE", 40000}, {"TARNWICK.EXE", 40000},
-        {"WISPOKE.EXE", 50000}, {"TALVERY.EXE", 15000}};
+    const std::pair<std::string_view, std::int32_t> expected[] = {{"KORVAN.EXE", 60000},
+                                                                  {"VEDREL.EXE", 40000},
+                                                                  {"TARNWICK.EXE", 40000},
+                                                                  {"WISPOKE.EXE", 50000},
+                                                                  {"TALVERY.EXE", 15000}};
     for (std::size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(ColourExecutables[i].name, expected[i].first);
         EXPECT_EQ(ColourExecutables[i].minimumSize, expected[i].second);
