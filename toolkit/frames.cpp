@@ -1,5 +1,7 @@
 #include "toolkit/frames.h"
 
+#include <algorithm>
+
 #include "toolkit/screen_cells.h"
 
 namespace toolkit {
@@ -45,7 +47,9 @@ void DrawFrame(ScreenBuffer& buffer, int top, int left, int bottom, int right, s
 
 void DrawTitleBand(ScreenBuffer& buffer, std::string_view title, int top, int bottom,
                    std::uint8_t fillAttr, std::uint8_t frameAttr) {
-    for (int row = top; row <= bottom; ++row)
+    // Only rows inside the buffer can be filled; far-off bounds must not cost a loop.
+    const int lastRow = static_cast<int>(buffer.size / 160);
+    for (int row = std::max(top, 1); row <= std::min(bottom, lastRow); ++row)
         PutCentred(buffer, " ", row, fillAttr, 79);
     DrawFrame(buffer, top, 1, bottom, 80, frameAttr, 1, 2);
     PutText(buffer, title.substr(0, 40), top, 3, frameAttr);
