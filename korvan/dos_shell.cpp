@@ -46,9 +46,8 @@ PromptChange PlanPrompt(const EnvInfo& current, std::string_view name, std::stri
 
 // The output file goes back to where the channel had it, positioned at its end.
 void ReopenOutput(const toolkit::ScreenBuffer& buffer) {
-    const platform::Status opened = channel.OutMode == DosDevice
-                                        ? OpenOutputDevice(channel.OutName)
-                                        : OpenOutputAtEnd(channel.OutName);
+    const platform::Status opened = channel.OutMode == DosDevice ? OpenOutputDevice(channel.OutName)
+                                                                 : OpenOutputAtEnd(channel.OutName);
     if (opened) return;
     PressAnyKey("Can't open " + channel.OutName, 2, 0);
     toolkit::ShowScreenBuffer(buffer);
@@ -67,8 +66,7 @@ bool ShellOut(std::string_view programName, std::size_t extra) {
     ReadEnvInfo(current);
     const PromptChange prompt = PlanPrompt(current, "PROMPT", DefaultStarredPrompt, false);
     const PromptChange ps1 = PlanPrompt(current, "PS1", DefaultStarredPs1, true);
-    const std::size_t size =
-        extra + (current.Size - EnvFree(current)) + prompt.growth + ps1.growth;
+    const std::size_t size = extra + (current.Size - EnvFree(current)) + prompt.growth + ps1.growth;
 
     EnvInfo copy;
     AllocEnv(copy, size);

@@ -35,9 +35,11 @@ std::vector<std::string> Words(std::string_view text) {
     std::vector<std::string> words;
     std::size_t i = 0;
     while (i < text.size()) {
-        while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+            ++i;
         const std::size_t start = i;
-        while (i < text.size() && text[i] != ' ' && text[i] != '\t') ++i;
+        while (i < text.size() && text[i] != ' ' && text[i] != '\t')
+            ++i;
         if (i > start) words.emplace_back(text.substr(start, i - start));
     }
     return words;
@@ -54,7 +56,8 @@ std::string ValueOf(const std::vector<std::string>& strings, std::string_view na
 std::vector<char*> PointersTo(std::vector<std::string>& strings) {
     std::vector<char*> pointers;
     pointers.reserve(strings.size() + 1);
-    for (std::string& s : strings) pointers.push_back(s.data());
+    for (std::string& s : strings)
+        pointers.push_back(s.data());
     pointers.push_back(nullptr);
     return pointers;
 }
@@ -139,7 +142,8 @@ int ExitCodeOf(int status) {
 
 pid_t WaitFor(pid_t pid, int& status) {
     pid_t got;
-    do got = ::waitpid(pid, &status, 0);
+    do
+        got = ::waitpid(pid, &status, 0);
     while (got < 0 && errno == EINTR);
     return got;
 }
@@ -150,7 +154,8 @@ Result<int> StartAndWait(ProgramLaunch& launch, std::vector<std::string>& envStr
     std::vector<std::string> argStrings;
     argStrings.reserve(launch.args.size() + 1);
     argStrings.push_back(launch.path);
-    for (std::string& arg : launch.args) argStrings.push_back(arg);
+    for (std::string& arg : launch.args)
+        argStrings.push_back(arg);
     std::vector<char*> argv = PointersTo(argStrings);
     std::vector<char*> envp = PointersTo(envStrings);
 
@@ -179,7 +184,8 @@ Result<int> StartAndWait(ProgramLaunch& launch, std::vector<std::string>& envStr
 
     int execErrno = 0;
     ssize_t got;
-    do got = ::read(report[0], &execErrno, sizeof execErrno);
+    do
+        got = ::read(report[0], &execErrno, sizeof execErrno);
     while (got < 0 && errno == EINTR);
     ::close(report[0]);
 
@@ -205,7 +211,8 @@ std::vector<std::string> EnvironmentStrings(std::span<const std::uint8_t> block)
     std::size_t i = 0;
     while (i < block.size() && block[i] != 0) {
         std::size_t end = i;
-        while (end < block.size() && block[end] != 0) ++end;
+        while (end < block.size() && block[end] != 0)
+            ++end;
         // The string's 0 and the list's final 0 must both lie inside the block.
         if (end + 1 >= block.size()) break;
         strings.emplace_back(reinterpret_cast<const char*>(block.data() + i), end - i);
@@ -218,7 +225,8 @@ ProgramLaunch ResolveCommandProcessor(std::string_view comspec, std::string_view
                                       std::string_view shellVariable) {
     ProgramLaunch launch;
     if (comspec.empty() || SameDosName(LastComponent(comspec), DosCommandProcessor)) {
-        launch.path = shellVariable.empty() ? std::string(DefaultShell) : std::string(shellVariable);
+        launch.path =
+            shellVariable.empty() ? std::string(DefaultShell) : std::string(shellVariable);
     } else {
         const auto host = HostPathForExisting(comspec);
         launch.path = host ? *host : std::string(comspec);
@@ -231,7 +239,8 @@ ProgramLaunch ResolveCommandProcessor(std::string_view comspec, std::string_view
 Result<int> RunCommandProcessor(std::string_view comspec, std::string_view parameters,
                                 std::span<const std::uint8_t> environment) {
     std::vector<std::string> envStrings = EnvironmentStrings(environment);
-    ProgramLaunch launch = ResolveCommandProcessor(comspec, parameters, ValueOf(envStrings, "SHELL"));
+    ProgramLaunch launch =
+        ResolveCommandProcessor(comspec, parameters, ValueOf(envStrings, "SHELL"));
 
     // What the program wrote so far shows before the child writes anything.
     RunBeforeWaitHooks();

@@ -29,7 +29,8 @@ TEST(DosShell, F2RunsAShellThatAddsToTheOutputFileAndExitBringsTheMenuBack) {
     ASSERT_TRUE(term.WaitForText("*sh$ ")); // the starred PS1 of the child shell
     EXPECT_EQ(term.FindText(WayBack), (Position{1, 16}));
     EXPECT_EQ(term.FindText("Shell Demo"), std::nullopt); // the screen was cleared
-    EXPECT_TRUE(LocalFlag(term, ICANON) && LocalFlag(term, ECHO)) << "the shell's terminal is cooked";
+    EXPECT_TRUE(LocalFlag(term, ICANON) && LocalFlag(term, ECHO))
+        << "the shell's terminal is cooked";
     EXPECT_TRUE(term.CursorVisible());
 
     // The file is DOS's OUT.TXT, created as out.txt.

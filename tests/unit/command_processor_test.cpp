@@ -6,7 +6,7 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -66,12 +66,12 @@ TEST(CommandProcessor, ComspecNamesTheProgram) {
         std::vector<std::string> args;
     };
     const Case cases[] = {
-        {"", "/e:256", "/bin/bash", "/bin/bash", {}},           // unset COMSPEC: the user's shell
+        {"", "/e:256", "/bin/bash", "/bin/bash", {}},            // unset COMSPEC: the user's shell
         {"\\COMMAND.COM", "/e:256", "/bin/zsh", "/bin/zsh", {}}, // the DOS default: the same
         {"c:\\dos\\command.com", "/E:1024", "/bin/zsh", "/bin/zsh", {}},
         {"\\COMMAND.COM", "/e:256", "", "/bin/sh", {}}, // no $SHELL either
         {"/bin/sh", "/e:160", "/bin/bash", "/bin/sh", {}},
-        {"C:\\BIN\\SH", "/e:160", "", "/bin/sh", {}},   // a DOS name of a real program
+        {"C:\\BIN\\SH", "/e:160", "", "/bin/sh", {}},             // a DOS name of a real program
         {"/bin/sh", "-x /e:99  -e", "", "/bin/sh", {"-x", "-e"}}, // only the /e: switch goes
     };
     for (const Case& c : cases) {
@@ -91,8 +91,8 @@ TEST(CommandProcessor, TheStringsOfADosBlockEndAtTheEmptyString) {
         {"A=1\0B=2\0\0C=3\0\0"s, {"A=1", "B=2"}},
         {"\0A=1\0\0"s, {}},
         {""s, {}},
-        {"A=1\0B=2\0"s, {"A=1"}},  // B has no final 0 after it inside the block
-        {"A=1\0B=22"s, {"A=1"}},   // B is not even ended
+        {"A=1\0B=2\0"s, {"A=1"}}, // B has no final 0 after it inside the block
+        {"A=1\0B=22"s, {"A=1"}},  // B is not even ended
         {"NOEQUALS\0\0"s, {"NOEQUALS"}},
     };
     for (const Case& c : cases) {
@@ -103,22 +103,38 @@ TEST(CommandProcessor, TheStringsOfADosBlockEndAtTheEmptyString) {
 
 class CommandProcessorRun : public PlatformTempDir {
   protected:
-    // A program that records its argument count, its whole environment and its signal masks,
-    // and ends with $PROBE_EXIT.
+    // A program that records its argument count and its whole environment, and ends with
+    // $PROBE_EXIT.
     std::string Probe(const std::string& more = "") {
-        const std::string path = Write("probe", "#!/bin/sh\n"
-                                                "echo $# > " + Path("argc") + "\n"
-                                                "/bin/cat /proc/$$/environ > " + Path("environ") + "\n"
-                                                "/bin/grep -E '^Sig(Ign|Blk)' /proc/$$/status > " +
-                                                    Path("signals") + "\n" + more +
-                                                "exit ${PROBE_EXIT:-0}\n");
+        const std::string path =
+            Write("probe", "#!/bin/sh\n"
+                           "echo $# > " +
+                               Path("argc") +
+                               "\n"
+                               "/bin/cat /proc/$$/environ > " +
+                               Path("environ") + "\n" + more + "exit ${PROBE_EXIT:-0}\n");
         ::chmod(path.c_str(), 0755);
         return path;
+    }
+    // Runs a child that records the signal masks it starts with (grep reading its own status,
+    // so that no shell in between changes them); false when it could not run.
+    bool RecordChildSignals() {
+        const int out = ::open(Path("signals").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int saved = ::dup(1);
+        ::dup2(out, 1);
+        const bool ran = platform::RunCommandProcessor(
+                             "/bin/grep", "-E ^Sig(Ign|Blk): /proc/self/status", DosBlock({}))
+                             .Ok();
+        ::dup2(saved, 1);
+        ::close(out);
+        ::close(saved);
+        return ran;
     }
     // The child's mask of ignored (or blocked) signals.
     unsigned long long SignalMask(const std::string& which) {
         for (const std::string& line : Split(Read("signals"), '\n'))
-            if (line.starts_with(which + ":")) return std::stoull(line.substr(which.size() + 1), nullptr, 16);
+            if (line.starts_with(which + ":"))
+                return std::stoull(line.substr(which.size() + 1), nullptr, 16);
         ADD_FAILURE() << "no " << which << " line";
         return ~0ULL;
     }
@@ -142,11 +158,12 @@ TEST_F(CommandProcessorRun, TheChildGetsTheBlockAsItsWholeEnvironmentAndNoEnvSwi
 TEST_F(CommandProcessorRun, AnUnsetComspecRunsTheShellNamedInTheBlock) {
     const std::string probe = Probe();
     const std::vector<std::string> env = {"SHELL=" + probe};
-    EXPECT_EQ(Detached([&] {
-                  return platform::RunCommandProcessor("\\COMMAND.COM", "/e:160", DosBlock(env))
-                      .Ok() ? 0 : 1;
-              }),
-              0);
+    EXPECT_EQ(
+        Detached([&] {
+            return platform::RunCommandProcessor("\\COMMAND.COM", "/e:160", DosBlock(env)).Ok() ? 0
+                                                                                                : 1;
+        }),
+        0);
     EXPECT_EQ(Split(Read("environ"), '\0'), env);
 }
 
@@ -186,6 +203,7 @@ TEST_F(CommandProcessorRun, InterruptsGoToTheChildWhileItRunsAndToUsAfter) {
         std::signal(SIGPIPE, SIG_IGN); // as the exit chain does for the program itself
         if (!platform::RunCommandProcessor(probe, "", DosBlock({})).Ok()) return 10;
         if (interrupted) return 11;
+        if (!RecordChildSignals()) return 13;
         std::raise(SIGINT);
         return interrupted ? 0 : 12;
     });
@@ -197,18 +215,21 @@ TEST_F(CommandProcessorRun, InterruptsGoToTheChildWhileItRunsAndToUsAfter) {
 }
 
 TEST_F(CommandProcessorRun, AnInterruptTheUserIgnoredStaysIgnoredForTheChild) {
-    const std::string probe = Probe();
     EXPECT_EQ(Detached([&] {
                   std::signal(SIGINT, SIG_IGN); // as under nohup
-                  return platform::RunCommandProcessor(probe, "", DosBlock({})).Ok() ? 0 : 1;
+                  return RecordChildSignals() ? 0 : 1;
               }),
               0);
     EXPECT_NE(SignalMask("SigIgn") & Bit(SIGINT), 0u);
     EXPECT_EQ(SignalMask("SigIgn") & Bit(SIGQUIT), 0u);
 }
 
+// stty -a lists each flag as a word, with "-" before it when it is off.
 bool HasFlag(const std::string& stty, const std::string& flag) {
-    return std::regex_search(stty, std::regex("(^|\\s)" + flag + "(\\s|$)"));
+    std::istringstream words(stty);
+    for (std::string word; words >> word;)
+        if (word == flag) return true;
+    return false;
 }
 
 TEST_F(CommandProcessorRun, TheChildGetsTheTerminalCookedAndWeGetItBackRaw) {

@@ -117,7 +117,8 @@ TEST_F(DosShell, ACompletelyFullEnvironmentStillGetsTheStarredPrompt) {
     // Strings that fill whole paragraphs, so that EnvFree is 0.
     std::vector<std::string> strings = {Comspec(), "PROMPT=$p$g", "PAD="};
     std::size_t used = 1;
-    for (const std::string& s : strings) used += s.size() + 1;
+    for (const std::string& s : strings)
+        used += s.size() + 1;
     strings.back() += std::string((16 - used % 16) % 16, 'x');
     const int code = Detached([&] {
         InstallProgramEnvironment(strings);
@@ -141,7 +142,8 @@ TEST_F(DosShell, APromptTooLongToStarIsLeftWhole) {
 
 TEST_F(DosShell, WithoutAValidBlockTheChildGetsOnlyThePromptsAndTheDefaultShell) {
     // COMSPEC is not in the copy, so the default shell (/bin/sh) runs and reads its commands.
-    const std::string commands = Write("commands", "/bin/cat /proc/$$/environ > " + Path("environ") + "\n");
+    const std::string commands =
+        Write("commands", "/bin/cat /proc/$$/environ > " + Path("environ") + "\n");
     EXPECT_EQ(RunShellOut({Comspec(), "A=1"}, true, false, commands), 0);
     EXPECT_EQ(ChildEnvironment(), (std::vector<std::string>{"PROMPT=*$n$g", "PS1=*$ "}));
 }
@@ -169,11 +171,12 @@ TEST_F(DosShell, RunShellCentresTheWayBackOnTheConsole) {
         std::uint8_t cells[160];
         platform::LoadTextMemory(0, cells, sizeof cells);
         std::string text;
-        for (int i = 0; i < 80; ++i) text += static_cast<char>(cells[2 * i]);
+        for (int i = 0; i < 80; ++i)
+            text += static_cast<char>(cells[2 * i]);
         const std::string line = "To return to Korvan, type EXIT and press <Enter>";
         // 50 characters with CR LF, right-aligned in 65: 15 spaces before the text.
         return text == std::string(15, ' ') + line + std::string(80 - 15 - line.size(), ' ') ? 0
-                                                                                            : 32;
+                                                                                             : 32;
     });
     EXPECT_EQ(code, 0);
 }

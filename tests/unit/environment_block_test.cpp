@@ -20,7 +20,8 @@ class Block {
   public:
     explicit Block(std::size_t size, const std::string& strings = {}) {
         AllocEnv(info_, size);
-        if (info_.Seg != nullptr) std::memcpy(info_.Seg, strings.data(), std::min(size, strings.size()));
+        if (info_.Seg != nullptr)
+            std::memcpy(info_.Seg, strings.data(), std::min(size, strings.size()));
     }
     ~Block() { FreeEnv(info_); }
     Block(const Block&) = delete;
@@ -55,7 +56,8 @@ TEST_F(EnvironmentBlock, AllocEnvGivesAZeroedBlockWithItsHeaderBelow) {
     EXPECT_EQ(header[0], 'M');
     EXPECT_EQ(header[1] | (header[2] << 8), ProgramSegmentPrefix);
     EXPECT_EQ(header[3] | (header[4] << 8), 7); // (100 + 15) div 16
-    for (int i = 5; i < 16; ++i) EXPECT_EQ(header[i], 0) << i;
+    for (int i = 5; i < 16; ++i)
+        EXPECT_EQ(header[i], 0) << i;
     // Header and strings lie inside the size + 31 bytes of the heap block.
     const auto* base = static_cast<const std::uint8_t*>(info.Block);
     EXPECT_GE(header, base);
@@ -72,8 +74,8 @@ TEST_F(EnvironmentBlock, TheStringsStartAtTheFirstBoundaryWithAWholeParagraphBel
         const std::size_t offset = EnvStartOffset(c.address);
         EXPECT_EQ(offset, c.offset) << c.address;
         EXPECT_EQ((c.address + offset) % 16, 0u);
-        EXPECT_GE(offset, 16u);      // the header paragraph fits below
-        EXPECT_LE(offset, 31u);      // size bytes fit above within size + 31
+        EXPECT_GE(offset, 16u); // the header paragraph fits below
+        EXPECT_LE(offset, 31u); // size bytes fit above within size + 31
     }
 }
 
@@ -145,8 +147,8 @@ TEST_F(EnvironmentBlock, FindEnvVarMatchesTheUpperCasedNameAndItsEquals) {
         std::ptrdiff_t offset;
     };
     const Case cases[] = {
-        {"path", "PATH=", 11},   // not PATHEXT, which only begins with the letters
-        {"PATH=", "PATH=", 11},  // an "=" already there is not doubled
+        {"path", "PATH=", 11},  // not PATHEXT, which only begins with the letters
+        {"PATH=", "PATH=", 11}, // an "=" already there is not doubled
         {"pathext", "PATHEXT=", 0},
         {"lower", "LOWER=", 29}, // strings are compared as they are: "lower=" is not LOWER
         {"nothing", "NOTHING=", NoEnvVar},
@@ -229,7 +231,7 @@ TEST_F(EnvironmentBlock, ANewValueMayUseTheRoomOfTheOldOne) {
         EXPECT_FALSE(SetEnvVar(block.Info(), "B", "yyyyyyyyy"));
         EXPECT_FALSE(SetEnvVar(block.Info(), "A", "22"));
         EXPECT_FALSE(SetEnvVar(block.Info(), "C", "3"));
-        EXPECT_EQ(block.Bytes(), full); // nothing changed
+        EXPECT_EQ(block.Bytes(), full);                // nothing changed
         EXPECT_TRUE(SetEnvVar(block.Info(), "A", "")); // removing always fits
         EXPECT_EQ(block.Bytes(), "B=xxxxxxxx\0"s + Zeros(5));
     }
