@@ -10,6 +10,9 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
 
 #include "toolkit/textreader.h"
 
@@ -60,9 +63,12 @@ void MakeFile(const std::string& path) {
     }
 }
 
-void ReadTextLines(benchmark::State& state) {
+// Every line of the file delivered to the caller in line, a std::string with room reserved,
+// a TextLine or a std::string_view.
+template <typename Line> void ReadTextLines(benchmark::State& state) {
     const std::string path = BenchFile();
     std::uint64_t lines = 0;
+    std::uint64_t bytes = 0;
     for (auto _ : state) {
         platform::DosFile file;
         file.name = path;
@@ -70,8 +76,8 @@ void ReadTextLines(benchmark::State& state) {
             state.SkipWithError("cannot open the bench file");
             return;
         }
-        std::string line;
-        line.reserve(toolkit::TextLineMax);
+        Line line;
+        if constexpr (std::is_same_v<Line, std::string>) line.reserve(toolkit::TextLineMax);
         bool atEnd = false;
         auto piece = toolkit::LinePiece::WholeLine;
         while (!atEnd) {
@@ -79,14 +85,23 @@ void ReadTextLines(benchmark::State& state) {
                 state.SkipWithError("read error");
                 break;
             }
-            benchmark::DoNotOptimize(line.data());
+            // The caller sees every line: its length is summed and its bytes kept live.
+            if constexpr (std::is_same_v<Line, toolkit::TextLine>) {
+                benchmark::DoNotOptimize(line.text);
+                bytes += line.length;
+            } else {
+                benchmark::DoNotOptimize(line.data());
+                bytes += line.size();
+            }
             ++lines;
         }
         toolkit::CloseTextBuffer(file);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FileBytes));
-    state.counters["lines"] = benchmark::Counter(static_cast<double>(lines) /
-                                                 static_cast<double>(state.iterations()));
+    state.counters["lines"] =
+        benchmark::Counter(static_cast<double>(lines) / static_cast<double>(state.iterations()));
+    state.counters["chars"] =
+        benchmark::Counter(static_cast<double>(bytes) / static_cast<double>(state.iterations()));
 }
 
 void CatToDevNull(benchmark::State& state) {
@@ -101,7 +116,21 @@ void CatToDevNull(benchmark::State& state) {
 }
 
 BENCHMARK(CatToDevNull)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(ReadTextLines)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(ReadTextLines<std::string>)
+    ->Name("ReadTextLine/string")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+BENCHMARK(ReadTextLines<toolkit::TextLine>)
+    ->Name("ReadTextLine/TextLine")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+BENCHMARK(ReadTextLines<std::string_view>)
+    ->Name("ReadTextLine/view")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 // The console report, keeping each benchmark's throughput for the ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -124,10 +153,10 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double cat = reporter.rates["CatToDevNull"];
-    const double reader = reporter.rates["ReadTextLines"];
-    if (cat > 0 && reader > 0) {
-        std::printf("cat > /dev/null: %.0f MB/s\nReadTextLine:    %.0f MB/s\nratio:           %.2f\n",
-                    cat / 1e6, reader / 1e6, reader / cat);
+    if (cat > 0) std::printf("cat > /dev/null:        %6.0f MB/s\n", cat / 1e6);
+    for (const auto& [name, rate] : reporter.rates) {
+        if (name == "CatToDevNull" || cat <= 0) continue;
+        std::printf("%-23s %6.0f MB/s  ratio %.2f\n", (name + ":").c_str(), rate / 1e6, rate / cat);
     }
     benchmark::Shutdown();
     return 0;

@@ -1,8 +1,9 @@
 // The text reader over arbitrary bytes. Input: maxLen (two bytes), buffer size, starting piece,
 // then the text. Every run is checked twice over: a small buffer (refills at every position)
-// must give exactly what a buffer holding the whole text gives, and the reads must rejoin to the
-// text: each piece is the next stretch of the text, cut only where the rules allow, with only
-// strippable bytes dropped before a terminator and only what follows a SUB dropped at the end.
+// must give exactly what a buffer holding the whole text gives, in every form of the line
+// (string, fixed line, view), and the reads must rejoin to the text: each piece is the next stretch
+// of the text, cut only where the rules allow, with only strippable bytes dropped before a
+// terminator and only what follows a SUB dropped at the end.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/memory.h"
@@ -41,6 +43,8 @@ bool Strippable(char c) {
     return c == Tab || c == LineFeed || c == CarriageReturn || c == Sub;
 }
 
+// Every read until atEnd, the line held as Line (std::string, TextLine or std::string_view).
+template <typename Line>
 std::vector<Read> ReadAll(std::string_view text, std::int64_t bufSize, std::uint16_t maxLen,
                           LinePiece piece) {
     toolkit::MemoryText memory{text};
@@ -48,19 +52,26 @@ std::vector<Read> ReadAll(std::string_view text, std::int64_t bufSize, std::uint
         bufSize == 0 ? 0 : static_cast<std::int64_t>(platform::LargestFreeBlock()) - bufSize;
     Check(
         toolkit::OpenTextSource(toolkit::MemorySource(memory), static_cast<std::int32_t>(reserve)));
+    auto text_of = [](const Line& line) {
+        if constexpr (std::is_same_v<Line, toolkit::TextLine>) {
+            return std::string(line.View());
+        } else {
+            return std::string(line);
+        }
+    };
     std::vector<Read> reads;
-    std::string line;
+    Line line{};
     bool atEnd = false;
     while (!atEnd) {
         Check(reads.size() <= text.size() + 1); // every read but the last consumes a byte
         Check(toolkit::ReadTextLine(line, atEnd, piece, maxLen).Ok());
-        reads.push_back({line, atEnd, piece});
+        reads.push_back({text_of(line), atEnd, piece});
     }
     // Further reads change nothing but the piece.
-    const std::string last = line;
+    const std::string last = text_of(line);
     atEnd = false;
     Check(toolkit::ReadTextLine(line, atEnd, piece, maxLen).Ok());
-    Check(atEnd && line == last);
+    Check(atEnd && text_of(line) == last);
     toolkit::CloseTextSource();
     return reads;
 }
@@ -153,9 +164,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const std::size_t effective = std::clamp<std::size_t>(maxLen, 1, toolkit::TextLineMax);
-    const std::vector<Read> small = ReadAll(text, bufSize, maxLen, piece);
-    const std::vector<Read> whole = ReadAll(text, 0, maxLen, piece);
+    const std::vector<Read> small = ReadAll<std::string>(text, bufSize, maxLen, piece);
+    const std::vector<Read> whole = ReadAll<std::string>(text, 0, maxLen, piece);
     Check(small == whole);
+    // The fixed line and the view give the same reads as the string.
+    Check(ReadAll<toolkit::TextLine>(text, bufSize, maxLen, piece) == small);
+    Check(ReadAll<std::string_view>(text, bufSize, maxLen, piece) == small);
+    Check(ReadAll<std::string_view>(text, 0, maxLen, piece) == small);
     CheckRejoin(text, small, effective, piece);
     return 0;
 }

@@ -2,7 +2,10 @@
 
 #include <bit>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define PLATEN_LINE_ENDS_AVX2 1
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -21,37 +24,103 @@ std::uint64_t EndBits(const std::uint8_t* bytes, int count) {
     return bits;
 }
 
-std::uint64_t EndBits64(const std::uint8_t* bytes) {
+struct Portable {
+    static std::uint64_t Bits64(const std::uint8_t* bytes) {
 #if defined(__SSE2__)
-    const __m128i lf = _mm_set1_epi8(static_cast<char>(LineFeed));
-    const __m128i ff = _mm_set1_epi8(static_cast<char>(FormFeed));
-    std::uint64_t bits = 0;
-    for (int k = 0; k < 4; ++k) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k));
-        const __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, ff));
-        bits |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(hit)))
-                << (16 * k);
-    }
-    return bits;
+        const __m128i lf = _mm_set1_epi8(static_cast<char>(LineFeed));
+        const __m128i ff = _mm_set1_epi8(static_cast<char>(FormFeed));
+        auto part = [&](int k) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k));
+            const __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, ff));
+            return static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(hit)))
+                   << (16 * k);
+        };
+        return part(0) | part(1) | part(2) | part(3);
 #else
-    return EndBits(bytes, 64);
+        return EndBits(bytes, 64);
 #endif
+    }
+};
+
+#if defined(PLATEN_LINE_ENDS_AVX2)
+struct Avx2 {
+    __attribute__((target("avx2"))) static std::uint64_t Bits64(const std::uint8_t* bytes) {
+        const __m256i lf = _mm256_set1_epi8(static_cast<char>(LineFeed));
+        const __m256i ff = _mm256_set1_epi8(static_cast<char>(FormFeed));
+        const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
+        const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32));
+        const __m256i hitLo = _mm256_or_si256(_mm256_cmpeq_epi8(lo, lf), _mm256_cmpeq_epi8(lo, ff));
+        const __m256i hitHi = _mm256_or_si256(_mm256_cmpeq_epi8(hi, lf), _mm256_cmpeq_epi8(hi, ff));
+        return static_cast<std::uint32_t>(_mm256_movemask_epi8(hitLo)) |
+               static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(hitHi)))
+                   << 32;
+    }
+};
+#endif
+
+// Lists the positions of the set bits (base + bit index) at `at + listed`. Text holds a few ends
+// per 64 bytes, so Spare positions are written, unrolled, without asking how many there are
+// (slots beyond the count are overwritten later): a branch per end would be mispredicted at
+// nearly every line, and a loop is twice as slow.
+[[gnu::always_inline]] inline void Flatten(std::uint16_t* at, std::int32_t& listed,
+                                           std::int32_t base, std::uint64_t bits) {
+    static_assert(LineEnds::Spare == 4);
+    std::uint16_t* out = at + listed;
+    const auto n = static_cast<std::int32_t>(std::popcount(bits));
+    out[0] = static_cast<std::uint16_t>(base + std::countr_zero(bits));
+    bits &= bits - 1;
+    out[1] = static_cast<std::uint16_t>(base + std::countr_zero(bits));
+    bits &= bits - 1;
+    out[2] = static_cast<std::uint16_t>(base + std::countr_zero(bits));
+    bits &= bits - 1;
+    out[3] = static_cast<std::uint16_t>(base + std::countr_zero(bits));
+    bits &= bits - 1;
+    if (n > LineEnds::Spare) [[unlikely]] {
+        for (std::int32_t k = LineEnds::Spare; k < n; ++k) {
+            out[k] = static_cast<std::uint16_t>(base + std::countr_zero(bits));
+            bits &= bits - 1;
+        }
+    }
+    listed += n;
 }
+
+template <typename Kernel>
+[[gnu::always_inline]] inline std::int32_t ListAll(std::uint16_t* at, const std::uint8_t* bytes,
+                                                   std::int32_t count) {
+    std::int32_t listed = 0;
+    std::int32_t base = 0;
+    for (; base + 64 <= count; base += 64) {
+        Flatten(at, listed, base, Kernel::Bits64(bytes + base));
+    }
+    if (base < count) Flatten(at, listed, base, EndBits(bytes + base, count - base));
+    return listed;
+}
+
+std::int32_t ListPortable(std::uint16_t* at, const std::uint8_t* bytes, std::int32_t count) {
+    return ListAll<Portable>(at, bytes, count);
+}
+
+#if defined(PLATEN_LINE_ENDS_AVX2)
+__attribute__((target("avx2,popcnt,bmi"))) std::int32_t
+ListAvx2(std::uint16_t* at, const std::uint8_t* bytes, std::int32_t count) {
+    return ListAll<Avx2>(at, bytes, count);
+}
+
+const bool hasAvx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
+                     __builtin_cpu_supports("bmi");
+#endif
 
 } // namespace
 
 void LineEnds::Build(const std::uint8_t* bytes, std::int32_t count) {
     if (count < 0) count = 0;
     if (count > MaxBytes) count = MaxBytes;
-    std::int32_t listed = 0;
-    for (std::int32_t base = 0; base < count; base += 64) {
-        std::uint64_t bits =
-            count - base >= 64 ? EndBits64(bytes + base) : EndBits(bytes + base, count - base);
-        while (bits != 0) {
-            at_[listed++] = static_cast<std::uint16_t>(base + std::countr_zero(bits));
-            bits &= bits - 1;
-        }
-    }
+#if defined(PLATEN_LINE_ENDS_AVX2)
+    const std::int32_t listed =
+        hasAvx2 ? ListAvx2(at_, bytes, count) : ListPortable(at_, bytes, count);
+#else
+    const std::int32_t listed = ListPortable(at_, bytes, count);
+#endif
     at_[listed] = None;
     next_ = 0;
 }

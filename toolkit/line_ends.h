@@ -2,6 +2,7 @@
 // end of a line is a step along a list instead of a scan of its bytes.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 namespace toolkit {
@@ -14,16 +15,22 @@ class LineEnds {
     // count is read.
     void Build(const std::uint8_t* bytes, std::int32_t count);
 
-    // The first LF or FF in [from, to], or -1. Between builds, from must not go back.
-    std::int32_t Find(std::int32_t from, std::int32_t to) {
+    // The first LF or FF in [from, to], or else to. Between builds, from must not go back.
+    // An end that is found is passed, so the next line's search starts at its own end.
+    std::int32_t EndOr(std::int32_t from, std::int32_t to) {
         while (at_[next_] < from)
             ++next_;
-        return at_[next_] <= to ? at_[next_] : -1;
+        const std::int32_t end = at_[next_];
+        next_ += end <= to ? 1 : 0;
+        return std::min(end, to);
     }
+
+    // Slots written past the last end while listing (see Flatten).
+    static constexpr int Spare = 4;
 
   private:
     static constexpr std::uint16_t None = 0xFFFF; // after the last end: above every position
-    std::uint16_t at_[MaxBytes + 1] = {None};
+    std::uint16_t at_[MaxBytes + Spare] = {None};
     std::int32_t next_ = 0;
 };
 

@@ -20,14 +20,15 @@ TextBuffer tb;
 
 LineEnds lineEnds; // the LF and FF of buf[0..bufEnd]
 
-bool Stripped(std::uint8_t b) {
-    return b == Tab || b == LineFeed || b == CarriageReturn || b == Sub;
-}
+// A line given as a view whose form feed had stripped bytes before it is put together here.
+char viewCopy[TextLineMax + 1];
 
-LinePiece Advance(LinePiece old, bool complete) {
-    const bool inLine = old == LinePiece::FirstPiece || old == LinePiece::MiddlePiece;
-    if (inLine) return complete ? LinePiece::LastPiece : LinePiece::MiddlePiece;
-    return complete ? LinePiece::WholeLine : LinePiece::FirstPiece;
+// Bytes copied into a TextLine whatever the line's length.
+constexpr std::size_t FixedCopy = 128;
+
+bool Stripped(std::uint8_t b) {
+    constexpr std::uint32_t set = 1u << Tab | 1u << LineFeed | 1u << CarriageReturn | 1u << Sub;
+    return b < 32 && (set >> b & 1u) != 0;
 }
 
 // One block read of up to count bytes to dest. A short count ends the source, as a file's does;
@@ -68,43 +69,198 @@ platform::Status Refill() {
     return status;
 }
 
-// The piece from lineStart to cur into line; moves past it and updates piece.
-void TakePiece(std::string& line, LinePiece& piece) {
-    const std::uint8_t* start = tb.buf + tb.lineStart;
-    std::int32_t length = tb.cur - tb.lineStart + 1;
-    bool terminated = false;
+// A piece as it leaves the buffer: length bytes at bytes (a view into buf), then a form feed
+// when formFeed. It is a prefix of the buffer's text unless bytes were stripped before the FF.
+struct Piece {
+    const std::uint8_t* bytes = nullptr;
+    std::int32_t length = 0;
     bool formFeed = false;
-    switch (start[length - 1]) {
-    case LineFeed:
-        terminated = true;
-        break;
-    case FormFeed:
-        terminated = formFeed = true;
+};
+
+// The fast path of a read runs while lineStart + maxLen < fastBelow: the reader is open, primed
+// and not at its end, and either the file is in the buffer to its end or the buffer holds more
+// than a piece. One comparison stands for the checks a read starts with. 0 sends every read the
+// slow way.
+std::int32_t fastBelow = 0;
+// The position whose piece is the last of the text (the last byte once the file is exhausted),
+// or none.
+std::int32_t lastAt = -2;
+
+void SetGate() {
+    if (!tb.isOpen || tb.atEnd || !tb.primed) {
+        fastBelow = 0;
+    } else {
+        fastBelow = tb.exhausted ? std::numeric_limits<std::int32_t>::max() : tb.bufEnd;
+    }
+    lastAt = tb.exhausted ? tb.bufEnd : -2;
+}
+
+LinePiece Advance(LinePiece old, bool complete) {
+    const bool inLine = old == LinePiece::FirstPiece || old == LinePiece::MiddlePiece;
+    if (inLine) return complete ? LinePiece::LastPiece : LinePiece::MiddlePiece;
+    return complete ? LinePiece::WholeLine : LinePiece::FirstPiece;
+}
+
+// Where the piece from lineStart ends: at the first LF or FF, or cut at the limit; short of both
+// it ends with the text (while the file goes on, the buffer holds more than a piece).
+[[gnu::always_inline]] inline std::int32_t PieceEnd(std::int32_t max) {
+    return lineEnds.EndOr(tb.lineStart, std::min(tb.lineStart + max - 1, tb.bufEnd));
+}
+
+// The piece from lineStart to cur; moves past it and updates piece.
+inline Piece TakePiece(std::int32_t cur, LinePiece& piece) {
+    const std::int32_t lineStart = tb.lineStart;
+    const std::uint8_t* start = tb.buf + lineStart;
+    std::int32_t length = cur - lineStart + 1;
+    bool terminated = true;
+    bool formFeed = false;
+    const std::uint8_t last = tb.buf[cur];
+    if (last == LineFeed) [[likely]] {
+    } else if (last == FormFeed) {
+        formFeed = true;
         --length;
-        break;
-    case CarriageReturn:
+    } else if (last == CarriageReturn && cur < tb.bufEnd && tb.buf[cur + 1] == LineFeed) {
         // A CR ends a line only with its LF, which is then consumed with the line.
-        if (tb.cur < tb.bufEnd && tb.buf[tb.cur + 1] == LineFeed) {
-            terminated = true;
-            ++tb.cur;
-        }
-        break;
-    default:
-        break;
+        ++cur;
+    } else {
+        terminated = false;
     }
     if (terminated) {
         while (length > 0 && Stripped(start[length - 1]))
             --length;
     }
-    line.assign(reinterpret_cast<const char*>(start), static_cast<std::size_t>(length));
-    if (formFeed) line.push_back(static_cast<char>(FormFeed));
-    if (tb.exhausted && tb.cur == tb.bufEnd) {
+    if (cur == lastAt) [[unlikely]] {
         tb.atEnd = true;
+        fastBelow = 0;
     } else {
-        ++tb.cur;
+        ++cur;
     }
-    tb.lineStart = tb.cur;
+    tb.lineStart = tb.cur = cur;
     piece = Advance(piece, terminated || tb.atEnd);
+    return Piece{start, length, formFeed};
+}
+
+// Anything behind a SUB in the last line is not text.
+void CutAtSub(Piece& piece) {
+    if (const void* sub = std::memchr(piece.bytes, Sub, static_cast<std::size_t>(piece.length))) {
+        piece.length =
+            static_cast<std::int32_t>(static_cast<const std::uint8_t*>(sub) - piece.bytes);
+        piece.formFeed = false;
+    }
+}
+
+// The piece into the caller's line, in each of its forms.
+void Deliver(std::string& line, const Piece& piece) {
+    line.assign(reinterpret_cast<const char*>(piece.bytes), static_cast<std::size_t>(piece.length));
+    if (piece.formFeed) line.push_back(static_cast<char>(FormFeed));
+}
+
+[[gnu::always_inline]] inline void Deliver(TextLine& line, const Piece& piece) {
+    const auto length = static_cast<std::size_t>(piece.length);
+    // A fixed 128 bytes are copied without a branch on the length; the rest, rarely, after them.
+    // While the file goes on the buffer holds maxLen + 2 bytes from the piece's start, but near
+    // the end of the last fill it may not.
+    if (piece.bytes + FixedCopy <= tb.buf + tb.bufSize) [[likely]] {
+        std::memcpy(line.text, piece.bytes, FixedCopy);
+        if (length > FixedCopy) [[unlikely]] {
+            std::memcpy(line.text + FixedCopy, piece.bytes + FixedCopy, length - FixedCopy);
+        }
+    } else {
+        std::memcpy(line.text, piece.bytes, length);
+    }
+    line.text[length] = static_cast<char>(FormFeed);
+    line.length = static_cast<std::uint16_t>(length + (piece.formFeed ? 1 : 0));
+}
+
+[[gnu::always_inline]] inline void Deliver(std::string_view& line, const Piece& piece) {
+    const auto length = static_cast<std::size_t>(piece.length);
+    const char* bytes = reinterpret_cast<const char*>(piece.bytes);
+    if (!piece.formFeed || bytes[length] == static_cast<char>(FormFeed)) [[likely]] {
+        line = std::string_view(bytes, length + (piece.formFeed ? 1 : 0));
+    } else {
+        // Bytes were stripped before the form feed: the line is not in the buffer as it is.
+        std::memcpy(viewCopy, bytes, length);
+        viewCopy[length] = static_cast<char>(FormFeed);
+        line = std::string_view(viewCopy, length + 1);
+    }
+}
+
+// A read that does not take the fast path: closed or at the end, the first read, a refill.
+template <typename Line>
+[[gnu::noinline]] platform::Status ReadSlowly(Line& line, bool& atEnd, LinePiece& kind,
+                                              std::int32_t max) {
+    if (!tb.isOpen || tb.atEnd) {
+        kind = Advance(kind, true);
+        atEnd = true;
+        return {};
+    }
+    // Make sure a whole piece and two bytes more are in the buffer before scanning: a CR at the
+    // limit then finds its LF, and that LF is not the last byte in the buffer while the file goes
+    // on, so a piece never has to guess whether text follows it (the file's last byte may be
+    // a SUB that is dropped).
+    if ((!tb.exhausted && tb.bufEnd - tb.lineStart + 1 <= max + 1) || !tb.primed) {
+        const platform::Status status = Refill();
+        tb.primed = true;
+        if (!status) {
+            tb.atEnd = true;
+            atEnd = true;
+            SetGate();
+            return status;
+        }
+        if (tb.lineStart > tb.bufEnd) {
+            // The source held nothing but its end-of-file mark (or shrank): an empty last line.
+            tb.atEnd = true;
+            SetGate();
+            Deliver(line, Piece{tb.buf, 0, false});
+            kind = Advance(kind, true);
+            atEnd = true;
+            return {};
+        }
+        tb.atEnd = false; // text is left; the end comes with its last byte
+    }
+    SetGate();
+    Piece piece = TakePiece(PieceEnd(max), kind);
+    if (tb.atEnd) CutAtSub(piece);
+    Deliver(line, piece);
+    atEnd = tb.atEnd;
+    return {};
+}
+
+// The piece ending at cur when it is not a plain line ending in LF with more text after it.
+template <typename Line>
+[[gnu::noinline]] void TakeOther(Line& line, bool& atEnd, LinePiece& kind, std::int32_t cur) {
+    Piece piece = TakePiece(cur, kind);
+    if (tb.atEnd) CutAtSub(piece);
+    Deliver(line, piece);
+    atEnd = tb.atEnd;
+}
+
+// The next piece into line, or at the end or on a read error nothing (line stays as it was).
+// Inlined into every form of ReadTextLine, so that a line costs the caller's call only.
+template <typename Line>
+[[gnu::always_inline]] inline platform::Status Read(Line& line, bool& atEnd, LinePiece& kind,
+                                                    std::uint16_t maxLen) {
+    const std::int32_t max = std::clamp<std::int32_t>(maxLen, 1, TextLineMax);
+    const std::int32_t lineStart = tb.lineStart;
+    if (lineStart + max >= fastBelow) [[unlikely]] {
+        return ReadSlowly(line, atEnd, kind, max);
+    }
+    const std::int32_t cur = PieceEnd(max);
+    const std::uint8_t* start = tb.buf + lineStart;
+    std::int32_t length = cur - lineStart;
+    if (start[length] != LineFeed || cur == lastAt) [[unlikely]] {
+        TakeOther(line, atEnd, kind, cur);
+        return {};
+    }
+    // The usual line: it ends in LF, most often after a CR, and text follows it.
+    if (length > 0 && start[length - 1] == CarriageReturn) --length;
+    while (length > 0 && Stripped(start[length - 1]))
+        --length;
+    tb.lineStart = tb.cur = cur + 1;
+    kind = Advance(kind, true);
+    Deliver(line, Piece{start, length, false});
+    atEnd = false;
+    return {};
 }
 
 bool Begin(const TextSource& source, std::int32_t reserve) {
@@ -127,6 +283,7 @@ bool Begin(const TextSource& source, std::int32_t reserve) {
     tb.isOpen = true;
     tb.exhausted = false;
     tb.atEnd = false;
+    SetGate();
     return true;
 }
 
@@ -148,6 +305,7 @@ platform::Result<std::size_t> ReadFromMemory(void* context, std::uint8_t* dest, 
 void ResetTextBuffer() {
     if (tb.buf != nullptr) platform::Release(tb.buf, tb.bufSize);
     tb = TextBuffer{};
+    SetGate();
 }
 
 bool OpenTextSource(const TextSource& source, std::int32_t reserve) {
@@ -176,54 +334,16 @@ bool OpenTextBuffer(platform::DosFile& file, std::int32_t reserve) {
 
 platform::Status ReadTextLine(std::string& line, bool& atEnd, LinePiece& piece,
                               std::uint16_t maxLen) {
-    if (!tb.isOpen || tb.atEnd) {
-        piece = Advance(piece, true);
-        atEnd = true;
-        return {};
-    }
-    const std::int32_t max = std::clamp<std::int32_t>(maxLen, 1, TextLineMax);
-    // Make sure a whole piece and two bytes more are in the buffer before scanning: a CR at the
-    // limit then finds its LF, and that LF is not the last byte in the buffer while the file goes
-    // on, so a piece never has to guess whether text follows it (the file's last byte may be
-    // a SUB that is dropped).
-    if ((!tb.exhausted && tb.bufEnd - tb.lineStart + 1 <= max + 1) || !tb.primed) {
-        if (auto status = Refill(); !status) {
-            tb.atEnd = true;
-            atEnd = true;
-            return status;
-        }
-    }
-    tb.primed = true;
-    if (tb.lineStart > tb.bufEnd) {
-        // The source held nothing but its end-of-file mark (or shrank): an empty last line.
-        tb.atEnd = true;
-        line.clear();
-        piece = Advance(piece, true);
-        atEnd = true;
-        return {};
-    }
-    tb.atEnd = false; // text is left; the end comes with its last byte
-
-    // The piece ends at the first LF or FF, or at the limit. Short of both it ends with the text:
-    // while the file goes on, the buffer holds more than the piece.
-    const std::int32_t limit = tb.lineStart + max - 1;
-    const std::int32_t scanEnd = std::min(limit, tb.bufEnd);
-    const std::int32_t hit = lineEnds.Find(tb.cur, scanEnd);
-    tb.cur = hit >= 0 ? hit : scanEnd;
-    TakePiece(line, piece);
-    if (tb.atEnd) {
-        // Anything behind a SUB in the last line is not text.
-        if (const auto sub = line.find(static_cast<char>(Sub)); sub != std::string::npos) {
-            line.resize(sub);
-        }
-    }
-    atEnd = tb.atEnd;
-    return {};
+    return Read(line, atEnd, piece, maxLen);
 }
 
-platform::Status ReadTextLine(platform::DosFile&, std::string& line, bool& atEnd, LinePiece& piece,
+platform::Status ReadTextLine(TextLine& line, bool& atEnd, LinePiece& piece, std::uint16_t maxLen) {
+    return Read(line, atEnd, piece, maxLen);
+}
+
+platform::Status ReadTextLine(std::string_view& line, bool& atEnd, LinePiece& piece,
                               std::uint16_t maxLen) {
-    return ReadTextLine(line, atEnd, piece, maxLen);
+    return Read(line, atEnd, piece, maxLen);
 }
 
 void CloseTextSource() {

@@ -31,6 +31,14 @@ inline constexpr std::int64_t TextBufferFloor = 512;
 // A returned line holds at most this many characters (a ShortString).
 inline constexpr std::uint16_t TextLineMax = 255;
 
+// A line held as the callers hold it: up to TextLineMax characters in a fixed buffer (the bytes
+// past length are unspecified).
+struct TextLine {
+    std::uint16_t length = 0;
+    char text[TextLineMax + 1];
+    std::string_view View() const { return {text, length}; }
+};
+
 // Where the reader's blocks come from: a file normally, bytes in memory in tests. `read` fills
 // dest with up to count bytes and says how many; fewer than count means the source has ended.
 struct TextSource {
@@ -76,9 +84,18 @@ bool OpenTextSource(const TextSource& source, std::int32_t reserve);
 // holds nothing but its end-of-file mark gives one empty line.
 platform::Status ReadTextLine(std::string& line, bool& atEnd, LinePiece& piece,
                               std::uint16_t maxLen);
+// The same into a fixed buffer, without allocation.
+platform::Status ReadTextLine(TextLine& line, bool& atEnd, LinePiece& piece, std::uint16_t maxLen);
+// The same as a view, without a copy: valid until the next read or the close; the last line
+// (atEnd true) stays valid until the close.
+platform::Status ReadTextLine(std::string_view& line, bool& atEnd, LinePiece& piece,
+                              std::uint16_t maxLen);
 // The same for callers that name the file; the reader reads the file it was opened with.
-platform::Status ReadTextLine(platform::DosFile& file, std::string& line, bool& atEnd,
-                              LinePiece& piece, std::uint16_t maxLen);
+template <typename Line>
+platform::Status ReadTextLine(platform::DosFile&, Line& line, bool& atEnd, LinePiece& piece,
+                              std::uint16_t maxLen) {
+    return ReadTextLine(line, atEnd, piece, maxLen);
+}
 
 // Closes file (its I/O result is discarded), releases the buffer and resets the reader.
 void CloseTextBuffer(platform::DosFile& file);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/memory.h"
@@ -43,9 +44,29 @@ std::int32_t ReserveLeaving(std::int64_t bytes) {
                                      bytes);
 }
 
+// How the caller holds the line: each form of ReadTextLine must give the same reads.
+enum class Holder { String, Fixed, View };
+constexpr Holder Holders[] = {Holder::String, Holder::Fixed, Holder::View};
+
+template <typename Line>
+std::vector<Read> ReadEach(std::string_view text, std::uint16_t maxLen, LinePiece piece) {
+    std::vector<Read> reads;
+    bool atEnd = false;
+    Line line{};
+    while (!atEnd && reads.size() <= text.size() + 1) {
+        EXPECT_TRUE(ReadTextLine(line, atEnd, piece, maxLen).Ok());
+        if constexpr (std::is_same_v<Line, TextLine>) {
+            reads.push_back({std::string(line.View()), atEnd, piece});
+        } else {
+            reads.push_back({std::string(line), atEnd, piece});
+        }
+    }
+    return reads;
+}
+
 // Every read of text until atEnd, with a buffer of bufSize bytes (WholeFile: as large as allowed).
 std::vector<Read> ReadAll(std::string_view text, std::uint16_t maxLen, std::int64_t bufSize,
-                          LinePiece piece = P::WholeLine) {
+                          LinePiece piece = P::WholeLine, Holder holder = Holder::String) {
     MemoryText memory{text};
     const std::int32_t reserve = bufSize == WholeFile ? 0 : ReserveLeaving(bufSize);
     EXPECT_TRUE(OpenTextSource(MemorySource(memory), reserve));
@@ -53,11 +74,16 @@ std::vector<Read> ReadAll(std::string_view text, std::uint16_t maxLen, std::int6
         EXPECT_EQ(TextBufferState().bufSize, std::min<std::int64_t>(bufSize, text.size()));
     }
     std::vector<Read> reads;
-    bool atEnd = false;
-    std::string line;
-    while (!atEnd && reads.size() <= text.size() + 1) {
-        EXPECT_TRUE(ReadTextLine(line, atEnd, piece, maxLen).Ok());
-        reads.push_back({line, atEnd, piece});
+    switch (holder) {
+    case Holder::String:
+        reads = ReadEach<std::string>(text, maxLen, piece);
+        break;
+    case Holder::Fixed:
+        reads = ReadEach<TextLine>(text, maxLen, piece);
+        break;
+    case Holder::View:
+        reads = ReadEach<std::string_view>(text, maxLen, piece);
+        break;
     }
     CloseTextSource();
     return reads;
@@ -180,20 +206,24 @@ std::string Filler(std::size_t bytes, std::uint16_t maxLen, std::vector<Read>& r
 
 } // namespace
 
-// Each case alone, then behind whole lines that put it across the buffer's refills.
+// Each case alone, then behind whole lines that put it across the buffer's refills; the line
+// held in each of the caller's forms.
 TEST(TextReader, LineTable) {
-    for (const Case& c : Cases()) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(ReadAll(c.text, c.maxLen, WholeFile), c.expected);
-        if (c.atFileStart) continue;
-        for (std::size_t before : {300, 511, 777, 1500, 2049}) {
-            for (std::int64_t bufSize : {512, 600, 1000, 4096}) {
-                SCOPED_TRACE("after " + std::to_string(before) + " bytes, buffer " +
-                             std::to_string(bufSize));
-                std::vector<Read> expected;
-                const std::string text = Filler(before, c.maxLen, expected) + c.text;
-                expected.insert(expected.end(), c.expected.begin(), c.expected.end());
-                EXPECT_EQ(ReadAll(text, c.maxLen, bufSize), expected);
+    for (const Holder holder : Holders) {
+        SCOPED_TRACE("holder " + std::to_string(static_cast<int>(holder)));
+        for (const Case& c : Cases()) {
+            SCOPED_TRACE(c.name);
+            EXPECT_EQ(ReadAll(c.text, c.maxLen, WholeFile, P::WholeLine, holder), c.expected);
+            if (c.atFileStart) continue;
+            for (std::size_t before : {300, 511, 777, 1500, 2049}) {
+                for (std::int64_t bufSize : {512, 600, 1000, 4096}) {
+                    SCOPED_TRACE("after " + std::to_string(before) + " bytes, buffer " +
+                                 std::to_string(bufSize));
+                    std::vector<Read> expected;
+                    const std::string text = Filler(before, c.maxLen, expected) + c.text;
+                    expected.insert(expected.end(), c.expected.begin(), c.expected.end());
+                    EXPECT_EQ(ReadAll(text, c.maxLen, bufSize, P::WholeLine, holder), expected);
+                }
             }
         }
     }
@@ -250,6 +280,37 @@ TEST(TextReader, ReadsAfterTheEndChangeNothing) {
     ASSERT_TRUE(ReadTextLine(line, atEnd, piece, 250).Ok());
     EXPECT_EQ(line, "kept");
     EXPECT_TRUE(atEnd);
+}
+
+// The view and the fixed line are left as they were too, and the last view stays readable until
+// the close.
+TEST(TextReader, ViewAndFixedLineAfterTheEnd) {
+    MemoryText memory{"first\r\nlast\t\f"};
+    ASSERT_TRUE(OpenTextSource(MemorySource(memory), 0));
+    std::string_view view;
+    bool atEnd = false;
+    LinePiece piece = P::WholeLine;
+    ASSERT_TRUE(ReadTextLine(view, atEnd, piece, 250).Ok());
+    EXPECT_EQ(view, "first");
+    ASSERT_TRUE(ReadTextLine(view, atEnd, piece, 250).Ok());
+    EXPECT_EQ(view, "last\f");
+    EXPECT_TRUE(atEnd);
+    const char* held = view.data();
+    ASSERT_TRUE(ReadTextLine(view, atEnd, piece, 250).Ok());
+    EXPECT_EQ(view.data(), held);
+    EXPECT_EQ(view, "last\f");
+    CloseTextSource();
+
+    MemoryText other{"only"};
+    ASSERT_TRUE(OpenTextSource(MemorySource(other), 0));
+    TextLine line;
+    ASSERT_TRUE(ReadTextLine(line, atEnd, piece, 250).Ok());
+    EXPECT_EQ(line.View(), "only");
+    EXPECT_TRUE(atEnd);
+    line.length = 1;
+    ASSERT_TRUE(ReadTextLine(line, atEnd, piece, 250).Ok());
+    EXPECT_EQ(line.View(), "o");
+    CloseTextSource();
 }
 
 TEST(TextReader, BufferSizeReserveAndFloor) {
