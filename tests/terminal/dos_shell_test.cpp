@@ -50,6 +50,30 @@ TEST(DosShell, F2RunsAShellThatAddsToTheOutputFileAndExitBringsTheMenuBack) {
     EXPECT_EQ(dir.ReadFile("out.txt"), "before\r\nchild\nafter\r\n");
 }
 
+TEST(DosShell, AnOutputFileTheShellTookAwayIsReportedAfterwards) {
+    ScratchDirectory dir;
+    TestTerminal term;
+    ASSERT_TRUE(term.Start({.program = FixturePath("shell_demo"),
+                            .args = {"--out", "OUT.TXT"},
+                            .env = {{"COMSPEC", "/bin/sh"}},
+                            .unsetEnv = {"ENV"},
+                            .directory = dir.Path()}));
+    ASSERT_TRUE(term.WaitForText("Shell Demo"));
+    ASSERT_TRUE(term.Type(Key::F(2)));
+    ASSERT_TRUE(term.WaitForText(WayBack));
+    // A folder where the file was: it can be neither opened nor created again.
+    ASSERT_TRUE(term.Type("rm out.txt; mkdir out.txt; exit\r"));
+    ASSERT_TRUE(term.WaitForText("Can't open OUT.TXT ---Press any key"));
+    EXPECT_EQ(term.FindText("Can't open")->row, 2);
+    ASSERT_TRUE(term.Press(" "));
+    ASSERT_TRUE(term.WaitForText("back 1"));
+    EXPECT_EQ(term.FindText("Can't open"), std::nullopt);
+    EXPECT_EQ(term.FindText("F2 DOS   q quits")->row, 2); // the menu as it was
+    ASSERT_TRUE(term.Press("q"));
+    EXPECT_EQ(term.WaitExit(), ExitStatus::Code(0));
+    EXPECT_TRUE(term.TerminalRestored());
+}
+
 TEST(DosShell, NoRoomForTheShellShowsTheMessageAndRedrawsTheMenu) {
     struct Case {
         const char* name;
