@@ -15,7 +15,7 @@ namespace korvan {
 struct KorvanState {
     std::string DataFileName{DefaultDataFileName}; // the command line's, then where it was found
     std::vector<CommandEntry> CommandList;         // the instruction arguments, in order
-    bool QuitRequested = false;  // ends the main loop; set by the menu
+    bool QuitRequested = false;                    // ends the main loop; set by the menu
     bool SetupRequested = false; // the main loop runs the reconfiguration; the menu sets it
     // The menu's (set at start-up):
     std::string StatusLine;         // the text of screen row 24

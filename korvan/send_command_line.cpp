@@ -24,7 +24,8 @@ constexpr std::uint8_t Esc = 27, CtrlC = 3;
 // Reads every key that waits; true when the last one was Esc or Ctrl-C.
 bool StopKeyTyped() {
     std::optional<toolkit::KeyRead> last;
-    while (KeyWaiting()) last = ReadOneKey();
+    while (KeyWaiting())
+        last = ReadOneKey();
     return last && !last->extended && (last->character == Esc || last->character == CtrlC);
 }
 
@@ -58,7 +59,8 @@ void SendCommandLine() {
     for (CommandEntry& entry : korvanState.CommandList) {
         if (StopKeyTyped()) printerdata::NormalExit("Simon said QUIT.");
         const EntryPlan plan = PlanEntry(entry, printerdata::printerData);
-        for (const InstructionSend& send : plan.Sends) Send(send);
+        for (const InstructionSend& send : plan.Sends)
+            Send(send);
         anySent = anySent || plan.Sent;
         if (quiet) continue;
         const ReportLine report = ReportOf(plan, entry);

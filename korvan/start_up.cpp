@@ -12,8 +12,8 @@
 #include "printerdata/loader.h"
 #include "printerdata/printer_data.h"
 #include "printerdata/program_state.h"
-#include "toolkit/screen.h"
 #include "toolkit/path_search.h"
+#include "toolkit/screen.h"
 #include "toolkit/std_handles.h"
 
 namespace korvan {

@@ -68,9 +68,9 @@ TEST(KorvanCommandLine, InstructionArguments) {
         {"+LM\\10", {"LM", false, "10"}},
         {"+LM/10", {"LM", false, "10"}},
         {"+LM\\(10)", {"LM", false, "10"}},
-        {"+LM10", {"LM", false, ""}},          // no "\" or "/": the rest is ignored
-        {"+LM\\10/5", {"LM", false, "5"}},     // after the "\", then after the "/"
-        {"+LM\\1A2", {"LM", false, "1A2"}},    // only the ends lose their non-digits
+        {"+LM10", {"LM", false, ""}},       // no "\" or "/": the rest is ignored
+        {"+LM\\10/5", {"LM", false, "5"}},  // after the "\", then after the "/"
+        {"+LM\\1A2", {"LM", false, "1A2"}}, // only the ends lose their non-digits
         {"+LM\\ABC", {"LM", false, ""}},
         {"-B", {"B ", true, ""}},
         {"+B+", {"B ", false, ""}},
@@ -111,19 +111,18 @@ TEST(KorvanCommandLine, NumberParameterIsItsValueModulo256) {
 }
 
 // A data file with every kind of instruction and a shared key.
-constexpr std::string_view TestData =
-    "Test printer\r\n"
-    "Fonts\r\n"
-    "Bold=27,69 27,70\r\n"
-    "@Sizes\r\n"
-    "Left margin=27,108,#\r\n"
-    "Form=27,$3,70\r\n"
-    "Init=0,0,0\r\n"
-    "Own=0,0,0,0\r\n"
-    "Page\r\n"
-    "Pica=27,80\r\n"
-    "Boxes=27,66 27,98\r\n"
-    "Mid=27,#,77\r\n";
+constexpr std::string_view TestData = "Test printer\r\n"
+                                      "Fonts\r\n"
+                                      "Bold=27,69 27,70\r\n"
+                                      "@Sizes\r\n"
+                                      "Left margin=27,108,#\r\n"
+                                      "Form=27,$3,70\r\n"
+                                      "Init=0,0,0\r\n"
+                                      "Own=0,0,0,0\r\n"
+                                      "Page\r\n"
+                                      "Pica=27,80\r\n"
+                                      "Boxes=27,66 27,98\r\n"
+                                      "Mid=27,#,77\r\n";
 
 class KorvanCommandCodes : public ::testing::Test {
   protected:
@@ -133,7 +132,8 @@ class KorvanCommandCodes : public ::testing::Test {
 
 std::string Bytes(std::initializer_list<int> values) {
     std::string s;
-    for (int v : values) s += static_cast<char>(v);
+    for (int v : values)
+        s += static_cast<char>(v);
     return s;
 }
 
@@ -155,10 +155,22 @@ TEST_F(KorvanCommandCodes, WhatEachArgumentSendsAndReports) {
         {{"MI", false, "9"}, {Bytes({27, 9, 77})}, "\"Mid 9\" sent to printer.\r\n", false},
         // Off without off codes: the zero byte goes after the on codes.
         {{"MI", true, ""}, {Bytes({27, 77, 0})}, "\"Mid 0\" sent to printer.\r\n", false},
-        {{"FO", false, "7"}, {"\x1b" "007F"}, "\"Form 007\" sent to printer.\r\n", false},
+        {{"FO", false, "7"},
+         {"\x1b"
+          "007F"},
+         "\"Form 007\" sent to printer.\r\n",
+         false},
         // A longer parameter goes in whole; the report shows as many as the size.
-        {{"FO", false, "12345"}, {"\x1b" "12345F"}, "\"Form 123\" sent to printer.\r\n", false},
-        {{"FO", true, ""}, {"\x1b" "F000"}, "\"Form 000\" sent to printer.\r\n", false},
+        {{"FO", false, "12345"},
+         {"\x1b"
+          "12345F"},
+         "\"Form 123\" sent to printer.\r\n",
+         false},
+        {{"FO", true, ""},
+         {"\x1b"
+          "F000"},
+         "\"Form 000\" sent to printer.\r\n",
+         false},
         {{"IN", false, ""}, {"INIT"}, "Initialization signal sent to printer.\r\n", false},
         {{"IN", true, ""}, {""}, "\"Init\" has no \"OFF\" - not sent to printer.\r\n", false},
         // Two instructions share BO: both go, and the report names the last.
