@@ -143,6 +143,9 @@ std::string GetEnvVar(const EnvInfo& info, std::string_view name) {
 }
 
 bool SetEnvVar(const EnvInfo& info, std::string_view name, std::string_view value) {
+    // A 0 would end the string inside the block and cut the list there.
+    name = name.substr(0, name.find('\0'));
+    value = value.substr(0, value.find('\0'));
     if (info.Seg == nullptr || name.empty()) return false;
     value = value.substr(0, ShortStringMax);
     std::string key(name);

@@ -63,6 +63,7 @@ std::ptrdiff_t FindEnvVar(const EnvInfo& info, std::string& name);
 std::string GetEnvVar(const EnvInfo& info, std::string_view name);
 // Sets the variable name to value (cut to 255 characters); an empty value removes it. False,
 // with nothing changed, without a Seg, without a name, or when the new string does not fit.
+// A name or value ends at a byte 0 in it, which would end the string in the block.
 bool SetEnvVar(const EnvInfo& info, std::string_view name, std::string_view value);
 
 // What the environment pointer names now: the strings' start and the bytes readable from it

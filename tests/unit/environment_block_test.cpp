@@ -190,7 +190,10 @@ TEST_F(EnvironmentBlock, SetEnvVarAddsReplacesAndRemoves) {
     EXPECT_TRUE(SetEnvVar(info, "BB=", "yy")); // a name with its "=" is the same name
     EXPECT_EQ(block.Bytes(), "C=3\0D=4\0BB=yy\0"s + Zeros(18));
 
+    EXPECT_TRUE(SetEnvVar(info, "E\0F"s, "5\0x"s)); // a 0 would end the string in the block
+    EXPECT_EQ(block.Bytes(), "C=3\0D=4\0BB=yy\0E=5\0"s + Zeros(14));
     EXPECT_FALSE(SetEnvVar(info, "", "1"));
+    EXPECT_FALSE(SetEnvVar(info, "\0A"s, "1"));
     EXPECT_FALSE(SetEnvVar(EnvInfo{}, "A", "1"));
 }
 
