@@ -25,10 +25,6 @@ using printerdata::program;
 constexpr int MenuBlankWidth = 78;
 constexpr std::uint8_t DosDefaultAttr = 7;
 
-void DrawMenuAgain() {
-    DrawMenuScreen();
-}
-
 } // namespace
 
 std::string MenuStatusLine() {
@@ -41,7 +37,7 @@ void PrepareMenuDisplay() {
     if (!toolkit::AllocScreenBuffer(korvanState.Screen))
         printerdata::FatalError("Insufficient RAM to make screen buffer.");
     program.Screen = &korvanState.Screen;
-    program.RedrawMenu = DrawMenuAgain;
+    program.RedrawMenu = DrawMenuScreen;
 
     toolkit::ChooseBlinkMode();
     toolkit::SetBlankWidth(MenuBlankWidth);
