@@ -88,9 +88,13 @@ void EnterCodeString(int row, int cat) {
     ShowStatusLine();
 
     entry.OnCodes.clear();
-    if (std::optional<printerdata::DataError> error =
-            printerdata::ParseCodes(text, entry.OnCodes, entry, notation))
-        printerdata::FatalError(printerdata::FileListingBefore(printerData, *error).message);
+    // Nothing typed is no codes: the numeric parser would make a zero byte of an empty text.
+    if (toolkit::TrimSet(text).empty()) text.clear();
+    if (!text.empty()) {
+        if (std::optional<printerdata::DataError> error =
+                printerdata::ParseCodes(text, entry.OnCodes, entry, notation))
+            printerdata::FatalError(printerdata::FileListingBefore(printerData, *error).message);
+    }
     entry.Kind = printerdata::ParamKind::TakesFromKbd;
 }
 
