@@ -69,6 +69,9 @@ bool KeyPressed() {
     if (!TerminalAvailable() || !TerminalInForeground()) return decoder.HasKey();
     EnterRawMode();
     if (!decoder.HasKey()) Pump(0);
+    // An ESC with nothing after it yet is either the Esc key or the start of a sequence: settle
+    // it now (at most one escape time-out) so that an Esc typed ahead of a short job is seen.
+    if (!decoder.HasKey() && decoder.Pending()) Pump(WaitLimitMs());
     return decoder.HasKey();
 }
 

@@ -29,7 +29,9 @@ std::string Seconds(Milliseconds time) {
 // Starts `korvan +BO +IT` from a shell that runs shellSetup, says "ready", and waits a moment;
 // the keys are typed once it is ready. The printer (PRN) is a file, or, with slowPrinter, a
 // pipe that is first read a while later, so that sending the first instruction takes that long.
-Outcome TypeAheadThenRun(std::string_view keys, std::string_view shellSetup, bool slowPrinter) {
+// With typeAfter, the keys are typed that long after "ready" instead, when korvan has started.
+Outcome TypeAheadThenRun(std::string_view keys, std::string_view shellSetup, bool slowPrinter,
+                         Milliseconds typeAfter = Milliseconds(0)) {
     ScratchDirectory dir;
     dir.WriteFile("korvan.dat", Data);
     const std::string printer = dir.Path() + "/printer.out";
@@ -68,6 +70,7 @@ Outcome TypeAheadThenRun(std::string_view keys, std::string_view shellSetup, boo
         });
     }
     EXPECT_TRUE(term.WaitForText("ready"));
+    if (typeAfter.count() > 0) std::this_thread::sleep_for(Scaled(typeAfter));
     EXPECT_TRUE(term.Type(keys));
     run.status = term.WaitExit(Scaled(Milliseconds(10000)));
     ended = true;
@@ -87,6 +90,15 @@ TEST(KorvanCommandLine, CtrlCTypedAheadQuitsBeforeAnythingIsSent) {
     EXPECT_EQ(run.printed, "");
 }
 
+TEST(KorvanCommandLine, EscTypedAheadQuitsBeforeAnythingIsSent) {
+    // The first key test waits out the escape time-out for a lone ESC, so a job that is over in
+    // a few milliseconds still sees the Esc typed before it started.
+    const Outcome run = TypeAheadThenRun("\x1b", "", false);
+    EXPECT_EQ(run.status, ExitStatus::Code(0));
+    EXPECT_EQ(run.stdoutText, std::string(Banner) + "Simon said QUIT.\r\n");
+    EXPECT_EQ(run.printed, "");
+}
+
 TEST(KorvanCommandLine, OnlyTheLastKeyTypedCounts) {
     const Outcome run = TypeAheadThenRun("\x03x", NoInterruptKey, false);
     EXPECT_EQ(run.status, ExitStatus::Code(0));
@@ -99,9 +111,9 @@ TEST(KorvanCommandLine, OnlyTheLastKeyTypedCounts) {
 }
 
 TEST(KorvanCommandLine, EscStopsBeforeTheNextInstruction) {
-    // Esc alone is known as Esc only after the escape time-out; the slow printer gives it that
-    // time while the first instruction is sent, and the second is not sent.
-    const Outcome run = TypeAheadThenRun("\x1b", "", true);
+    // Esc typed while the slow printer takes the first instruction (korvan starts 300 ms after
+    // "ready"; the printer is read from 900 ms): the second is not sent.
+    const Outcome run = TypeAheadThenRun("\x1b", "", true, Milliseconds(600));
     EXPECT_EQ(run.status, ExitStatus::Code(0));
     EXPECT_EQ(run.stdoutText,
               std::string(Banner) + "\"Bold ON\" sent to printer.\r\nSimon said QUIT.\r\n");
