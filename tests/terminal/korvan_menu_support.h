@@ -35,8 +35,9 @@ constexpr int EntryRow(int row) {
 struct MenuOptions {
     std::string data{}; // KORVAN.DAT; empty: the sample korvan.dat
     int rows = 25;
+    // Keep PLATEN_NOSOUND out: beeps ring the bell, and timed messages and pauses last.
+    bool sound = false;
     std::vector<std::pair<std::string, std::string>> env{};
-    bool sound = false; // keep PLATEN_NOSOUND out, so beeps ring the bell
     std::vector<std::string> args{};
     std::string shownText = "F1 Help"; // what shows once the menu is up
 };
