@@ -1,5 +1,6 @@
 #include "toolkit/line_ends.h"
 
+#include <algorithm>
 #include <bit>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -65,45 +66,57 @@ struct Avx2 {
 [[gnu::always_inline]] inline void Flatten(std::uint16_t* at, std::int32_t& listed,
                                            std::int32_t base, std::uint64_t bits) {
     static_assert(LineEnds::Spare == 4);
+    // The top bit stands in when no bit is left, so that the bit index is never asked of 0:
+    // compilers give that case a branch of its own, mispredicted as often as the count changes.
+    constexpr std::uint64_t Top = std::uint64_t{1} << 63;
+    auto next = [&] {
+        const auto end = static_cast<std::uint16_t>(base + std::countr_zero(bits | Top));
+        bits &= bits - 1;
+        return end;
+    };
     std::uint16_t* out = at + listed;
     const auto n = static_cast<std::int32_t>(std::popcount(bits));
-    out[0] = static_cast<std::uint16_t>(base + std::countr_zero(bits));
-    bits &= bits - 1;
-    out[1] = static_cast<std::uint16_t>(base + std::countr_zero(bits));
-    bits &= bits - 1;
-    out[2] = static_cast<std::uint16_t>(base + std::countr_zero(bits));
-    bits &= bits - 1;
-    out[3] = static_cast<std::uint16_t>(base + std::countr_zero(bits));
-    bits &= bits - 1;
+    out[0] = next();
+    out[1] = next();
+    out[2] = next();
+    out[3] = next();
     if (n > LineEnds::Spare) [[unlikely]] {
-        for (std::int32_t k = LineEnds::Spare; k < n; ++k) {
-            out[k] = static_cast<std::uint16_t>(base + std::countr_zero(bits));
-            bits &= bits - 1;
-        }
+        for (std::int32_t k = LineEnds::Spare; k < n; ++k)
+            out[k] = next();
     }
     listed += n;
 }
 
+// Two passes over a stretch: the masks first, then their positions. The block has just been
+// read and is rarely in the cache yet; a pass that does little per 64 bytes keeps many loads in
+// flight, where one that also lists the positions waits on each.
 template <typename Kernel>
-[[gnu::always_inline]] inline std::int32_t ListAll(std::uint16_t* at, const std::uint8_t* bytes,
-                                                   std::int32_t count) {
-    std::int32_t listed = 0;
-    std::int32_t base = 0;
-    for (; base + 64 <= count; base += 64) {
-        Flatten(at, listed, base, Kernel::Bits64(bytes + base));
+[[gnu::always_inline]] inline std::int32_t ListStretch(std::uint16_t* at, std::int32_t listed,
+                                                       const std::uint8_t* bytes, std::int32_t base,
+                                                       std::int32_t end) {
+    std::uint64_t masks[LineEnds::Stretch / 64];
+    const std::int32_t words = (end - base) / 64;
+    for (std::int32_t w = 0; w < words; ++w) {
+        masks[w] = Kernel::Bits64(bytes + base + 64 * w);
     }
-    if (base < count) Flatten(at, listed, base, EndBits(bytes + base, count - base));
+    for (std::int32_t w = 0; w < words; ++w) {
+        Flatten(at, listed, base + 64 * w, masks[w]);
+    }
+    base += 64 * words;
+    if (base < end) Flatten(at, listed, base, EndBits(bytes + base, end - base));
     return listed;
 }
 
-std::int32_t ListPortable(std::uint16_t* at, const std::uint8_t* bytes, std::int32_t count) {
-    return ListAll<Portable>(at, bytes, count);
+std::int32_t ListPortable(std::uint16_t* at, std::int32_t listed, const std::uint8_t* bytes,
+                          std::int32_t base, std::int32_t end) {
+    return ListStretch<Portable>(at, listed, bytes, base, end);
 }
 
 #if defined(PLATEN_LINE_ENDS_AVX2)
 __attribute__((target("avx2,popcnt,bmi"))) std::int32_t
-ListAvx2(std::uint16_t* at, const std::uint8_t* bytes, std::int32_t count) {
-    return ListAll<Avx2>(at, bytes, count);
+ListAvx2(std::uint16_t* at, std::int32_t listed, const std::uint8_t* bytes, std::int32_t base,
+         std::int32_t end) {
+    return ListStretch<Avx2>(at, listed, bytes, base, end);
 }
 
 const bool hasAvx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
@@ -113,16 +126,24 @@ const bool hasAvx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("p
 } // namespace
 
 void LineEnds::Build(const std::uint8_t* bytes, std::int32_t count) {
-    if (count < 0) count = 0;
-    if (count > MaxBytes) count = MaxBytes;
-#if defined(PLATEN_LINE_ENDS_AVX2)
-    const std::int32_t listed =
-        hasAvx2 ? ListAvx2(at_, bytes, count) : ListPortable(at_, bytes, count);
-#else
-    const std::int32_t listed = ListPortable(at_, bytes, count);
-#endif
-    at_[listed] = None;
+    bytes_ = bytes;
+    count_ = std::clamp(count, 0, MaxBytes);
+    listed_ = 0;
+    listedTo_ = 0;
     next_ = 0;
+    ListMore();
+}
+
+void LineEnds::ListMore() {
+    const std::int32_t end = std::min(listedTo_ + Stretch, count_);
+#if defined(PLATEN_LINE_ENDS_AVX2)
+    listed_ = hasAvx2 ? ListAvx2(at_, listed_, bytes_, listedTo_, end)
+                      : ListPortable(at_, listed_, bytes_, listedTo_, end);
+#else
+    listed_ = ListPortable(at_, listed_, bytes_, listedTo_, end);
+#endif
+    listedTo_ = end;
+    at_[listed_] = None;
 }
 
 } // namespace toolkit

@@ -229,6 +229,29 @@ TEST(TextReader, LineTable) {
     }
 }
 
+// A full-size buffer over many fills, with long lines cut across the points where the reader
+// lists line ends (every 4096 bytes) and across refills.
+TEST(TextReader, LargeBufferManyFills) {
+    std::string text;
+    std::vector<Read> expected;
+    for (int k = 0; k < 40; ++k) {
+        std::vector<Read> filler;
+        text += Filler(4000 + 97 * k, 250, filler);
+        expected.insert(expected.end(), filler.begin(), filler.end());
+        const std::string part(1 + k % 5, static_cast<char>('A' + k % 26));
+        text += X(500) + part + "\t\r\n";
+        expected.push_back({X(250), false, P::FirstPiece});
+        expected.push_back({X(250), false, P::MiddlePiece});
+        expected.push_back({part, false, P::LastPiece});
+    }
+    text += "end";
+    expected.push_back({"end", true, P::WholeLine});
+    for (const Holder holder : Holders) {
+        SCOPED_TRACE(static_cast<int>(holder));
+        EXPECT_EQ(ReadAll(text, 250, WholeFile, P::WholeLine, holder), expected);
+    }
+}
+
 // A CR LF at the limit whose LF is the last byte of a full buffer, with only a SUB left in the
 // file: that line is the last, whatever the buffer size.
 TEST(TextReader, CrLfAtLimitEndingABlock) {
