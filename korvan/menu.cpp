@@ -14,6 +14,7 @@
 #include "korvan/switch_output.h"
 #include "printerdata/printer_data.h"
 #include "toolkit/keys.h"
+#include "toolkit/lineedit.h"
 #include "toolkit/screen.h"
 
 namespace korvan {
@@ -165,6 +166,8 @@ void RunKeys() {
 
 void StartMenuModule() {
     menu = MenuState{};
+    // The editor's beeps in the menu's prompts go quiet with /Q like the menu's own.
+    toolkit::SetEditorBeep(MenuBeep);
 }
 
 void RunMenu() {

@@ -301,5 +301,45 @@ TEST(KorvanMenuCommands, AWriteErrorOnTheOutputIsShownAndTheMenuGoesOn) {
     run.Quit();
 }
 
+TEST(KorvanMenuCommands, LeavingWithFileOutputWaitsWhileTheDriveIsGone) {
+    MenuRun run;
+    const std::string drive = run.dir.Path() + "/d";
+    std::filesystem::create_directory(drive);
+    ASSERT_TRUE(run.Start({.sound = true, .env = {{"PLATEN_DRIVE_D", drive}}}));
+    ASSERT_TRUE(SwitchTo(run, "d:out.txt"));
+    EXPECT_EQ(run.term.TextAt(1, 3, 76), RedirectedTitle("D:OUT.TXT"));
+    ASSERT_TRUE(run.Keys({K(Key::Enter), Key::F(10), "x"}));
+    EXPECT_EQ(run.dir.ReadFile("d/out.txt"), "\x1B\x45");
+
+    std::filesystem::remove_all(drive);
+    ASSERT_TRUE(run.term.Press(Key::Esc));
+    const std::string warning =
+        "Warning: Trouble with disk drive.  Fix it & press a key or <Esc> to Quit";
+    ASSERT_TRUE(run.term.WaitForText(warning));
+    EXPECT_EQ(run.term.FindText(warning)->row, 2);
+    ASSERT_TRUE(run.term.Press("x")); // still gone: asked again
+    EXPECT_TRUE(run.term.FindText(warning));
+    EXPECT_TRUE(run.term.Running());
+    std::filesystem::create_directory(drive);
+    ASSERT_TRUE(run.term.Type("x")); // back: the program ends
+    EXPECT_EQ(run.term.WaitExit(), ExitStatus::Code(0));
+    EXPECT_TRUE(run.term.TerminalRestored());
+    EXPECT_EQ(run.dir.ReadFile("d/out.txt"), ""); // the file is gone with its folder
+}
+
+TEST(KorvanMenuCommands, EscGivesUpWaitingForTheDrive) {
+    MenuRun run;
+    const std::string drive = run.dir.Path() + "/d";
+    std::filesystem::create_directory(drive);
+    ASSERT_TRUE(run.Start({.env = {{"PLATEN_DRIVE_D", drive}}}));
+    ASSERT_TRUE(SwitchTo(run, "d:out.txt"));
+    std::filesystem::remove_all(drive);
+    ASSERT_TRUE(run.term.Press(Key::Esc));
+    ASSERT_TRUE(run.term.WaitForText("Trouble with disk drive."));
+    ASSERT_TRUE(run.term.Press(Key::Esc));
+    EXPECT_EQ(run.term.WaitExit(), ExitStatus::Code(0));
+    EXPECT_TRUE(run.term.TerminalRestored());
+}
+
 } // namespace
 } // namespace terminal_test
