@@ -143,6 +143,12 @@ void ReportNormalExit(std::string_view msg) {
         WriteBannerDirect();
         if (notClosed) ReportMess();
         toolkit::RestoreDosScreen();
+        // On 25 rows the tidy-up scrolls row 24 away with the message on it; the user must
+        // still read how the program ended, on the row where the DOS prompt takes over.
+        if (toolkit::display.Rows == 25) {
+            toolkit::ClearCentred(24, frame);
+            toolkit::WriteCentred(text, 24, frame, 0);
+        }
         CursorForDos();
         return;
     }

@@ -326,9 +326,12 @@ TEST(KorvanMenu, EscLeavesTheScreenForTheShellPrompt) {
         MenuRun run;
         ASSERT_TRUE(run.Start());
         run.Quit();
-        // The closing line goes to row 24 and the bottom rows then move up a line for DOS: the
-        // frame's bottom line with the banner ends on row 24, the prompt comes on row 25.
-        EXPECT_EQ(run.term.TextAt(24, 1, 16), "╘═ Korvan 2.96 ═");
+        // The bottom rows move up a line for DOS, which would take the closing line with them:
+        // it stays on row 24, and the prompt comes on row 25.
+        const std::optional<Position> closing = run.term.FindText("That's it.");
+        ASSERT_TRUE(closing);
+        EXPECT_EQ(*closing, (Position{24, 36}));
+        EXPECT_EQ(run.AttrAt(24, 36), FrameAttr);
         EXPECT_EQ(run.term.RowText(25), "");
         EXPECT_EQ(run.term.CursorPosition(), (Position{25, 1}));
         EXPECT_TRUE(run.term.CursorVisible());

@@ -229,10 +229,10 @@ TEST_F(ExitRoutines, FatalErrorInTheMenu) {
 TEST_F(ExitRoutines, NormalExitInTheMenu) {
     program.MenuMode = true;
     ReportNormalExit("");
-    // The message went to row 24 and the banner to row 25; leaving the screen for DOS scrolls
-    // the two bottom rows up a line.
-    EXPECT_EQ(Text(24, 3, 13), " Korvan 2.96 ");
-    EXPECT_EQ(Attr(24, 3), frame);
+    // Leaving the screen for DOS scrolls the two bottom rows up a line; on 25 rows the closing
+    // message is then written again on row 24, where the prompt takes over.
+    EXPECT_EQ(Text(24, 36, 10), "That's it.");
+    EXPECT_EQ(Attr(24, 36), frame);
     EXPECT_EQ(Text(25, 3, 13), std::string(13, ' '));
     EXPECT_EQ(Text(22, 8, 4), "    "); // no mess: the file output was not in use
     EXPECT_EQ(platform::CrtWhereX(), 1);
