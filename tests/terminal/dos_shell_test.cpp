@@ -55,12 +55,14 @@ TEST(DosShell, AnOutputFileTheShellTookAwayIsReportedAfterwards) {
     TestTerminal term;
     ASSERT_TRUE(term.Start({.program = FixturePath("shell_demo"),
                             .args = {"--out", "OUT.TXT"},
-                            .env = {{"COMSPEC", "/bin/sh"}},
+                            .env = {{"COMSPEC", "/bin/sh"}, {"PS1", "sh$ "}},
                             .unsetEnv = {"ENV"},
                             .directory = dir.Path()}));
     ASSERT_TRUE(term.WaitForText("Shell Demo"));
     ASSERT_TRUE(term.Type(Key::F(2)));
     ASSERT_TRUE(term.WaitForText(WayBack));
+    // Typed before the shell has its terminal, the line would still hold a raw CR, not a line end.
+    ASSERT_TRUE(term.WaitForText("*sh$ "));
     // A folder where the file was: it can be neither opened nor created again.
     ASSERT_TRUE(term.Type("rm out.txt; mkdir out.txt; exit\r"));
     ASSERT_TRUE(term.WaitForText("Can't open OUT.TXT ---Press any key"));
