@@ -62,6 +62,7 @@ void WriteReport(const std::vector<std::string>& specs, RunState& run, const Out
     for (const std::string& spec : specs) totalPages += CountSpec(spec, run, stopKeys);
     ReportLine(SummaryLine(run, !specs.empty(), totalPages));
     for (const std::string& line : NoteLines(run)) ReportLine(line);
+    ClosePrinter();
     if (run.ToReportFile) {
         CloseReportFile();
         ScreenText("Copy of this report filed in " + run.ReportFileName);

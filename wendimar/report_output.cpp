@@ -105,6 +105,13 @@ void CloseReportFile() {
     if (!status) IoFailure(reportFileName, status.Error());
 }
 
+void ClosePrinter() {
+    if (!printerOn) return;
+    printerOn = false;
+    const platform::Status status = platform::CloseDevice(Printer);
+    if (!status) IoFailure(platform::DeviceLabel(Printer), status.Error());
+}
+
 void AbandonReportFile() {
     if (!reportFile.IsOpen()) return;
     (void)platform::Close(reportFile);

@@ -34,6 +34,9 @@ OutputFailures OpenOutputs(RunState& run);
 
 // Closes the report file; a close that fails ends the program like a write error.
 void CloseReportFile();
+// Closes the printer copy (a spooler then gets its end of job and is waited for); a close that
+// fails, a spooler's non-zero exit status included, ends the program like a write error.
+void ClosePrinter();
 // Closes the report file, ignoring errors (the stop keys).
 void AbandonReportFile();
 
