@@ -8,6 +8,7 @@
 #include "korvan/output_channel.h"
 #include "korvan/printer_writers.h"
 #include "korvan/prompts.h"
+#include "platform/device.h"
 #include "printerdata/exit_routines.h"
 #include "printerdata/printer_data.h"
 #include "printerdata/program_state.h"
@@ -69,7 +70,12 @@ void SendCommandLine() {
         else
             toolkit::WriteStdOut(report.Text);
     }
-    if (anySent) printerdata::NormalExit("");
+    if (anySent) {
+        // A spooler reports its failure only when it ends: that must not read as success.
+        if (!platform::CloseDevice(platform::DeviceId::PRN))
+            printerdata::FatalError("Printer went to sleep.");
+        printerdata::NormalExit("");
+    }
     printerdata::FatalError("GIGO.");
 }
 

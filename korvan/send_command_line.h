@@ -13,8 +13,9 @@ std::string BannerLine();
 // with its status text), then handles every entry of CommandList in order: a waiting Esc or
 // Ctrl-C ends the run with "Simon said QUIT."; the codes of every matching instruction go to
 // the DOS standard printer (a failed write: "Printer went to sleep."), and one report line per
-// entry goes to the console (unless Quiet). Ends with "That's it." when anything was sent, else
-// with the error "GIGO.". Never returns.
+// entry goes to the console (unless Quiet). When anything was sent, the printer target is
+// closed (a spooler that fails: "Printer went to sleep.") and the run ends with "That's it.",
+// else with the error "GIGO.". Never returns.
 [[noreturn]] void SendCommandLine();
 
 } // namespace korvan
