@@ -67,7 +67,10 @@ std::uint64_t CountFile(const std::string& name, RunState& run, StopPoll* stopKe
     for (;;) {
         platform::Result<std::size_t> got = platform::ReadBytes(file, readBuffer, block);
         if (!got) IoFailure(name, got.Error());
-        if (!engine.Feed(readBuffer, *got)) StopHere(file);
+        if (!engine.Feed(readBuffer, *got)) {
+            progress.Show(engine.State(), true); // the counts reached, not the last timed update
+            StopHere(file);
+        }
         progress.Show(engine.State(), false);
         if (*got < block) break;
     }
@@ -80,7 +83,7 @@ std::uint64_t CountFile(const std::string& name, RunState& run, StopPoll* stopKe
     progress.Show(scan, true);
 
     const std::vector<std::string> lines = FileReportLines(name, scan, count, run);
-    ScreenToColumn(1);
+    progress.Erase();
     for (const std::string& line : lines) ReportLine(line);
     PageList(name, records, run);
 
