@@ -55,8 +55,12 @@ EntryCodes CodesToSend(const printerdata::Instruction& entry) {
         if (entry.Kind == ParamKind::Number)
             return {printerdata::InsertParameter(
                 entry.OnCodes, entry.ParamPos, std::string(1, static_cast<char>(entry.ParamSize)))};
-        if (entry.Kind == ParamKind::Chrs)
-            return {printerdata::InsertParameter(entry.OnCodes, entry.ParamPos, entry.ParamText)};
+        if (entry.Kind == ParamKind::Chrs) {
+            // The menu keeps at most 4 characters; the printer takes ParamSize of them.
+            std::string text = entry.ParamText;
+            if (text.size() < entry.ParamSize) text.insert(0, entry.ParamSize - text.size(), '0');
+            return {printerdata::InsertParameter(entry.OnCodes, entry.ParamPos, text)};
+        }
         return {entry.OnCodes};
     case EntryState::Off:
         if (!entry.OffCodes.empty()) return {entry.OffCodes};

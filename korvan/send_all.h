@@ -11,9 +11,9 @@
 namespace korvan {
 
 // What an entry in its state adds to what F10 sends: On sends the on codes (with the value or
-// characters inserted for a parameter), Off the off codes, or without them the on codes and a
-// zero parameter after them; Silent nothing. On codes that are the initialisation signal send
-// nothing: initPrinter is set instead.
+// characters, padded on the left with "0" to the size, inserted for a parameter), Off the off
+// codes, or without them the on codes and a zero parameter after them; Silent nothing. On codes
+// that are the initialisation signal send nothing: initPrinter is set instead.
 struct EntryCodes {
     std::string codes;
     bool initPrinter = false;

@@ -61,6 +61,21 @@ TEST_F(MenuSend, CodesOfEachStateAndKind) {
     EXPECT_EQ(CodesToSend(Item(5)).codes, "\x1B@");
 }
 
+// The menu holds and shows at most 4 characters; the printer still takes all 8 of the text.
+TEST(MenuSendText, ChrsLongerThanTheShownTextIsPaddedToItsSize) {
+    printerdata::PrinterData data;
+    ASSERT_FALSE(printerdata_test::LoadBytes(data, "P\r\n"
+                                                   "A\r\n"
+                                                   "Header=27,69,$8,27,70,13,10\r\n"));
+    printerdata::Instruction& header = data.Item(1, 1);
+    header.State = EntryState::On;
+    header.ParamText = "0012"; // what the menu keeps for 12 typed
+    EXPECT_EQ(CodesToSend(header).codes, "\x1B"
+                                         "E00000012\x1B"
+                                         "F\r\n");
+    EXPECT_EQ(header.ParamText, "0012");
+}
+
 TEST_F(MenuSend, EverythingInMenuOrderWithTheSignalAtItsPlace) {
     std::string sent;
     std::vector<std::size_t> signalAt;
