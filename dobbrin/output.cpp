@@ -21,6 +21,7 @@ platform::DeviceId PortDevice(std::uint8_t port) {
 void CloseEarlierFile() {
     if (run.Out.IsOpen()) (void)platform::Close(run.Out);
     run.OutDevice.reset();
+    run.OutCreated = false;
 }
 
 // The output would replace the file being read, before a byte of it was copied.
@@ -65,9 +66,31 @@ void SelectOutput(const std::string& word) {
     }
     if (IsTheReadFile(word))
         StopProgram(true, "Can't open " + word + ": it is the file being read");
-    platform::Result<platform::DosFile> created = platform::CreateFile(word, 1);
-    if (!created) StopProgram(true, "Can't open " + word);
+    // Opened, not emptied: what the file holds stays until the copying starts (StartOutput).
+    platform::Result<platform::DosFile> opened =
+        platform::OpenFile(word, platform::OpenMode::WriteOnly, 1);
+    if (!opened && opened.Error().code == platform::DosError::FileNotFound) {
+        opened = platform::CreateFile(word, 1);
+        run.OutCreated = static_cast<bool>(opened);
+    }
+    if (!opened) StopProgram(true, "Can't open " + word);
+    run.Out = opened.Value();
+}
+
+void StartOutput() {
+    if (run.Mode != OutMode::File || run.OutDevice || !run.Out.IsOpen()) return;
+    (void)platform::Close(run.Out);
+    platform::Result<platform::DosFile> created = platform::CreateFile(run.OutFile, 1);
+    if (!created) StopProgram(true, "Can't open " + run.OutFile);
     run.Out = created.Value();
+    run.OutCreated = false;
+}
+
+void DropUnusedOutput() {
+    if (!run.OutCreated || !run.Out.IsOpen()) return;
+    (void)platform::Close(run.Out);
+    run.OutCreated = false;
+    (void)platform::DeleteFile(run.OutFile);
 }
 
 void WriteOutput(const char* bytes, std::size_t n) {

@@ -8,10 +8,17 @@
 namespace dobbrin {
 
 // Makes word (upper-cased, trimmed) the output in run: LPT1-LPT9 a BIOS port, PRN the standard
-// printer, any other name a file created afresh (a DOS device name such as COM1 or LPT2: the
-// device). An earlier output file is closed. Stops the program with "No such thing as " for
-// an LPT word without a port digit, and "Can't open " when the file cannot be created.
+// printer, any other name a file opened for writing without emptying it, or created when
+// missing (a DOS device name such as COM1 or LPT2: the device). An earlier output file is
+// closed. Stops the program with "No such thing as " for an LPT word without a port digit, and
+// "Can't open " when the file cannot be opened or created.
 void SelectOutput(const std::string& word);
+
+// The copying starts: an output file is emptied now (opened afresh). Stops the program with
+// "Can't open " when that fails.
+void StartOutput();
+// Nothing is copied: an output file that SelectOutput created is closed and removed again.
+void DropUnusedOutput();
 
 // Writes n bytes to the output. Stops the program with "Writing to " + outfile + " interrupted."
 // when a file takes fewer, or "Printing to " + outfile + " interrupted." when a printer writer

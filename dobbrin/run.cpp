@@ -87,8 +87,11 @@ void RunDobbrin(const std::vector<std::string>& args, const KeySource& keys) {
     const MarkerTable table = BuildMarkerTable(printerdata::printerData);
     const bool yes = run.Batch || Confirmed(keys);
     if (yes) {
+        StartOutput();
         for (int copy = 0; copy < run.Copies; ++copy)
             CopyOnce(table);
+    } else {
+        DropUnusedOutput();
     }
     StopProgram(false, std::string(Banner) + " for " + printerdata::printerData.PrinterName +
                            (yes ? ".  Finished" : ".  Not printing."));

@@ -33,6 +33,7 @@ struct RunState {
     platform::DosFile In;                        // readfile, record size 1
     platform::DosFile Out;                       // outfile when Mode is File and it names a file
     std::optional<platform::DeviceId> OutDevice; // outfile when Mode is File and it names a device
+    bool OutCreated = false;                     // Out did not exist before Dobbrin opened it
     std::uint64_t ReadFileSize = 0;
     char* InBlock = nullptr;
     std::size_t InBlockSize = 0;

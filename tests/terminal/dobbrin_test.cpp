@@ -1,4 +1,7 @@
 // Dobbrin's question on a real terminal: what it shows, the keys it takes, the copies it makes.
+#include <filesystem>
+#include <optional>
+
 #include "tests/terminal/harness.h"
 
 namespace terminal_test {
@@ -14,13 +17,17 @@ struct Answered {
     ExitStatus status;
     std::string screen, output;
     int bells = 0;
+    bool outExists = false;
 };
 
 // Runs dobbrin IN.TXT OUT.TXT with extra arguments, waits for the question and types keys.
-Answered Answer(const std::vector<std::string>& extra, const std::vector<std::string_view>& keys) {
+// earlier: what out.txt holds before the run (none: it does not exist).
+Answered Answer(const std::vector<std::string>& extra, const std::vector<std::string_view>& keys,
+                std::optional<std::string_view> earlier = std::nullopt) {
     ScratchDirectory dir;
     dir.WriteFile("korvan.dat", Data);
     dir.WriteFile("in.txt", Text);
+    if (earlier) dir.WriteFile("out.txt", *earlier);
     std::vector<std::string> args = {"in.txt", "out.txt"};
     args.insert(args.end(), extra.begin(), extra.end());
     TestTerminal term;
@@ -37,6 +44,7 @@ Answered Answer(const std::vector<std::string>& extra, const std::vector<std::st
     EXPECT_TRUE(term.TerminalRestored());
     answered.screen = term.ScreenText();
     answered.output = dir.ReadFile("out.txt");
+    answered.outExists = std::filesystem::exists(dir.Path() + "/out.txt");
     answered.bells = term.BellCount();
     return answered;
 }
@@ -69,6 +77,17 @@ TEST(Dobbrin, NoSkipsTheCopying) {
               std::string::npos)
         << run.screen;
     EXPECT_EQ(run.output, "");
+    EXPECT_FALSE(run.outExists); // the file it made for the copies is gone again
+}
+
+// The question comes before anything is lost: N keeps an existing file as it was, Y replaces it.
+TEST(Dobbrin, AnExistingOutFileIsReplacedOnlyAfterYes) {
+    const Answered no = Answer({}, {"N"}, "earlier job\r\n");
+    EXPECT_EQ(no.status, ExitStatus::Code(0));
+    EXPECT_EQ(no.output, "earlier job\r\n");
+    const Answered yes = Answer({}, {"Y"}, "a much longer earlier job than one copy\r\n");
+    EXPECT_EQ(yes.status, ExitStatus::Code(0));
+    EXPECT_EQ(yes.output, OneCopy);
 }
 
 } // namespace
