@@ -1,9 +1,7 @@
 // Wendimar on a real terminal: the help screen, typed file specs and the report rows they give,
 // and the stop keys while a large file is counted.
-#include <csignal>
-
 #include <algorithm>
-
+#include <csignal>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,14 +46,10 @@ std::optional<int> RowOf(const TestTerminal& term, std::string_view text) {
     return at->row;
 }
 
-bool EndsWith(std::string_view text, std::string_view end) {
-    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
-
 // The live line count of the file being read shows on some row.
 bool LineCountShows(const TestTerminal& term) {
     for (int row = 1; row <= term.Rows(); ++row)
-        if (EndsWith(term.RowText(row), " Lines")) return true;
+        if (term.RowText(row).ends_with(" Lines")) return true;
     return false;
 }
 
@@ -209,11 +203,11 @@ void ExpectStopped(const StopRun& run) {
     ASSERT_NE(stop, run.rows.end()) << run.screenDump;
     ASSERT_NE(stop, run.rows.begin());
     EXPECT_TRUE((stop - 1)->starts_with("BIG.TXT:")) << run.screenDump;
-    for (const std::string& row : run.rows) {
-        EXPECT_EQ(row.find("All told"), std::string::npos) << run.screenDump;
-        EXPECT_EQ(row.find("will use"), std::string::npos) << run.screenDump;
-        EXPECT_EQ(row.find("Copy of this report"), std::string::npos) << run.screenDump;
-    }
+    std::string text;
+    for (const std::string& row : run.rows)
+        text += row + "\n";
+    for (const std::string_view end : {"All told", "will use", "Copy of this report"})
+        EXPECT_EQ(text.find(end), std::string::npos) << end << "\n" << run.screenDump;
     // The head, then the blocks of the files counted in full, and nothing of the one stopped.
     ASSERT_TRUE(run.reportFile.starts_with(ReportHead)) << run.reportFile;
     std::string_view blocks = std::string_view(run.reportFile).substr(ReportHead.size());
