@@ -103,11 +103,7 @@ bool RunShell(std::string_view programName, std::size_t envSize) {
 
 void DosShellCommand() {
     toolkit::ScreenBuffer standIn;
-    toolkit::ScreenBuffer* buffer = printerdata::program.Screen;
-    if (buffer == nullptr || !*buffer) {
-        (void)toolkit::AllocScreenBuffer(standIn);
-        buffer = &standIn;
-    }
+    toolkit::ScreenBuffer* buffer = &ProgramScreenOr(standIn);
     toolkit::SaveScreen(*buffer);
     const bool fileOutput = channel.OutMode != BiosPrinter;
     if (fileOutput) (void)CloseOutputFile();

@@ -103,14 +103,16 @@ bool SendCodes(std::string_view s) {
     return AppendToOutput(s).Ok();
 }
 
-void ReportPrinterTrouble(std::uint8_t status) {
-    // The screen goes into the program's screen buffer (a stand-in when there is none).
-    toolkit::ScreenBuffer standIn;
+toolkit::ScreenBuffer& ProgramScreenOr(toolkit::ScreenBuffer& standIn) {
     toolkit::ScreenBuffer* buffer = printerdata::program.Screen;
-    if (buffer == nullptr || !*buffer) {
-        (void)toolkit::AllocScreenBuffer(standIn);
-        buffer = &standIn;
-    }
+    if (buffer != nullptr && *buffer) return *buffer;
+    (void)toolkit::AllocScreenBuffer(standIn);
+    return standIn;
+}
+
+void ReportPrinterTrouble(std::uint8_t status) {
+    toolkit::ScreenBuffer standIn;
+    toolkit::ScreenBuffer* buffer = &ProgramScreenOr(standIn);
     toolkit::SaveScreen(*buffer);
     toolkit::ClearCentred(2, toolkit::FrameAttr());
     std::string message;

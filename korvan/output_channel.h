@@ -10,6 +10,7 @@
 #include "platform/device.h"
 #include "platform/dos_file.h"
 #include "platform/result.h"
+#include "toolkit/screen_buffer.h"
 
 namespace korvan {
 
@@ -64,5 +65,9 @@ platform::Status AppendLineToOutput(std::string_view s);
 // to be out to lunch." for a device or file, else "Printer says " and the status text of status
 // (of a fresh status read of PortNo when status is 0). The screen comes back afterwards.
 void ReportPrinterTrouble(std::uint8_t status);
+
+// The program's screen buffer, for saving the screen before a message or a shell; when the
+// program has none, standIn is allocated and given instead (the caller frees it).
+toolkit::ScreenBuffer& ProgramScreenOr(toolkit::ScreenBuffer& standIn);
 
 } // namespace korvan
