@@ -18,10 +18,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/terminal.h"
+#include "detached_child.h"
 #include "platform_temp_dir.h"
 #include "pty_child.h"
 
 namespace {
+
+using test_support::Detached;
+using test_support::Split;
 
 using namespace std::string_literals;
 
@@ -33,31 +37,6 @@ std::vector<std::uint8_t> DosBlock(const std::vector<std::string>& strings) {
     }
     block.push_back(0);
     return block;
-}
-
-std::vector<std::string> Split(const std::string& text, char end) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (text[i] == end) {
-            parts.push_back(text.substr(start, i - start));
-            start = i + 1;
-        }
-    return parts;
-}
-
-// Runs body in a child without a controlling terminal (stdin /dev/null); its exit code.
-int Detached(const std::function<int()>& body) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::setsid();
-        const int devNull = ::open("/dev/null", O_RDONLY);
-        ::dup2(devNull, 0);
-        ::_exit(body());
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 TEST(CommandProcessor, ComspecNamesTheProgram) {

@@ -19,37 +19,16 @@
 #include "platform/crt.h"
 #include "platform/memory.h"
 #include "platform/text_memory.h"
+#include "detached_child.h"
 #include "platform_temp_dir.h"
 
 namespace korvan {
 namespace {
 
+using test_support::Detached;
+using test_support::Split;
+
 using namespace std::string_literals;
-
-std::vector<std::string> Split(const std::string& text, char end) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (text[i] == end) {
-            parts.push_back(text.substr(start, i - start));
-            start = i + 1;
-        }
-    return parts;
-}
-
-// Runs body in a child without a controlling terminal, stdin from stdinFile (or /dev/null).
-int Detached(const std::function<int()>& body, const std::string& stdinFile = "/dev/null") {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::setsid();
-        const int in = ::open(stdinFile.c_str(), O_RDONLY);
-        ::dup2(in, 0);
-        ::_exit(body());
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
 
 // The program's own block as bytes, to compare before and after a shell.
 std::string OwnBytes() {
