@@ -14,14 +14,11 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-dobbrin=${1:-$here/../build/bin/dobbrin}
+source "$here/bench_lib.sh"
+dobbrin=$(bench_program "${1:-$here/../build/bin/dobbrin}" dobbrin)
 megabytes=${2:-100}
-[[ -x $dobbrin ]] || { echo "no dobbrin at $dobbrin (build it first)" >&2; exit 1; }
-dobbrin=$(cd "$(dirname "$dobbrin")" && pwd)/$(basename "$dobbrin")
-
-work=$(mktemp -d /tmp/dobbrin-bench-XXXXXX)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+bench_enter_workdir dobbrin
+work=$bench_work
 
 printf 'Bench printer\r\nFonts\r\nBold=27,69 27,70\r\n' > bench.dat
 echo "Generating ${megabytes} MB of text in $work ..."
@@ -67,7 +64,7 @@ timings() {
 r = {x["command"]: x["mean"] for x in json.load(open("t.json"))["results"]}
 print(r["dobbrin"], r["sed"])'
     else
-        measure() {
+        measure_prepared() {
             local runs=5 total=0 start end
             for _ in $(seq $runs); do
                 bash -c "$2"
@@ -78,7 +75,7 @@ print(r["dobbrin"], r["sed"])'
             done
             python3 -c "print($total / $runs)"
         }
-        echo "$(measure "$dobbrin_cmd" "$1") $(measure "$sed_cmd" "$1")"
+        echo "$(measure_prepared "$dobbrin_cmd" "$1") $(measure_prepared "$sed_cmd" "$1")"
     fi
 }
 read -r t_dobbrin t_sed < <(timings "rm -f dobbrin.out sed.out")

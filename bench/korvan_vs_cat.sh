@@ -10,17 +10,16 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/bench_lib.sh"
 korvan=${1:-$here/../build/bin/korvan}
 runs=${2:-200}
 if [[ ! -x $korvan ]]; then
     echo "korvan_vs_cat: skipped, no korvan at $korvan (build it first)"
     exit 0
 fi
-korvan=$(cd "$(dirname "$korvan")" && pwd)/$(basename "$korvan")
-
-work=$(mktemp -d /tmp/korvan-bench-XXXXXX)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+korvan=$(bench_program "$korvan" korvan)
+bench_enter_workdir korvan
+work=$bench_work
 
 # The fullest data file the loader takes: 4 categories x 17 entries, long names, 40-byte codes
 # on some entries, a few subheads and parameters; Bold (key BO) is the one sent.
@@ -53,25 +52,8 @@ if ! grep -q "sent to printer" korvan.txt || [[ ! -s printer.out ]]; then
     exit 1
 fi
 
-# One timing in seconds (the mean of the runs) for a command without shell syntax: hyperfine
-# runs it with no shell (stdin and stdout /dev/null), the loop below through bash for both.
-measure() {
-    if command -v hyperfine > /dev/null; then
-        hyperfine -N --warmup 20 --runs "$runs" --style none --export-json t.json "$1" \
-            > /dev/null 2>&1
-        python3 -c 'import json; print(json.load(open("t.json"))["results"][0]["mean"])'
-    else
-        local start end
-        bash -c "$1" < /dev/null > /dev/null 2>&1
-        start=$(date +%s.%N)
-        for _ in $(seq "$runs"); do bash -c "$1" < /dev/null > /dev/null 2>&1; done
-        end=$(date +%s.%N)
-        python3 -c "print(($end - $start) / $runs)"
-    fi
-}
-
-t_korvan=$(measure "'$korvan' +BO")
-t_cat=$(measure "cat korvan.dat")
+t_korvan=$(measure "'$korvan' +BO" "$runs" 20)
+t_cat=$(measure "cat korvan.dat" "$runs" 20)
 cat_line="cat korvan.dat"
 
 printf '%-40s %8.3f ms\n' "korvan +BO (LPT1 to a file)" "$(python3 -c "print($t_korvan * 1000)")"

@@ -9,14 +9,11 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-wendimar=${1:-$here/../build/bin/wendimar}
+source "$here/bench_lib.sh"
+wendimar=$(bench_program "${1:-$here/../build/bin/wendimar}" wendimar)
 megabytes=${2:-200}
-[[ -x $wendimar ]] || { echo "no wendimar at $wendimar (build it first)" >&2; exit 1; }
-wendimar=$(cd "$(dirname "$wendimar")" && pwd)/$(basename "$wendimar")
-
-work=$(mktemp -d /tmp/wendimar-bench-XXXXXX)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+bench_enter_workdir wendimar
+work=$bench_work
 
 echo "Generating ${megabytes} MB of text in $work ..."
 python3 - "$megabytes" > big.txt <<'PY'
@@ -42,26 +39,11 @@ PY
 bytes=$(stat -c %s big.txt)
 cat big.txt > /dev/null # into the page cache for every contestant alike
 
-# One timing in seconds (the mean of several runs) for a command line.
-measure() {
-    if command -v hyperfine > /dev/null; then
-        hyperfine --warmup 1 --runs 5 --style none --export-json t.json "$1 < /dev/null > /dev/null" > /dev/null
-        python3 -c 'import json; print(json.load(open("t.json"))["results"][0]["mean"])'
-    else
-        local runs=5 start end
-        bash -c "$1" < /dev/null > /dev/null
-        start=$(date +%s.%N)
-        for _ in $(seq $runs); do bash -c "$1" < /dev/null > /dev/null; done
-        end=$(date +%s.%N)
-        python3 -c "print(($end - $start) / $runs)"
-    fi
-}
-
 rate() { python3 -c "print(f'{$bytes / $1 / 1e6:8.1f} MB/s')"; }
 
 t_wendimar=$(measure "'$wendimar' BIG.TXT")
-t_wc_c=$(measure "LC_ALL=C wc big.txt")
-t_wc_utf8=$(measure "LC_ALL=C.UTF-8 wc big.txt")
+t_wc_c=$(measure "env LC_ALL=C wc big.txt")
+t_wc_utf8=$(measure "env LC_ALL=C.UTF-8 wc big.txt")
 t_wc_l=$(measure "wc -l big.txt")
 t_wc=$(python3 -c "print(min($t_wc_c, $t_wc_utf8))")
 
