@@ -1,0 +1,19 @@
+// Header definition files: reading one and applying its directives to the header model and the
+// page settings; the block header file; the identity file ZEM.ID.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "vedrel/vedrel_state.h"
+
+namespace vedrel {
+
+// Reads and applies a header file. A file that cannot be opened or is empty changes nothing.
+void ReadHeaderFile(std::string_view name);
+// Applies one directive (the text after "{.H" / "{.F" up to "}", cut to 80) to block.
+void ApplyDirective(std::string_view directive, Block block);
+// ZEM.ID's first line (up to 80) into IdString, or a single space when there is none.
+void LoadIdentity();
+
+} // namespace vedrel
