@@ -28,4 +28,25 @@ std::string RemovePromptAndDefault(std::string_view text);
 // result to 255; a replacement that holds the key is inserted once and the search goes on after it.
 std::string ReplaceAll(std::string_view text, std::string_view key, std::string_view replacement);
 
+// ---- EnterString without its screen dialog -------------------------------------------------
+
+// What a user-string question shows: the label before the field ("Enter string: ",
+// "Enter Hdr string: ", "Enter Ftr string: "), the prompt line (the bracketed text, or the
+// standard line for ".Us" or "{.U") and the default answer (the quoted text, empty when none).
+struct UserStringQuestion {
+    std::string Label;
+    std::string Prompt;
+    std::string Default;
+};
+UserStringQuestion QuestionFor(std::string_view text, Block block);
+
+// EnterString's rules around its dialog. block: NoBlock for "{.U", else the block of ".Us".
+// A ".Us" is answered by UserString once it is set; while the first file is prepared the
+// question is asked (ask shows it and gives the typed answer; in batch mode the default is taken
+// without it) and a ".Us" answer becomes UserString, a "{.U" answer is collected while a list is
+// pending; for later files of a pending list "{.U" replays the collected answers in turn;
+// otherwise the answer is empty. The program installs hooks.EnterString as this with its dialog.
+std::string EnterString(std::string_view text, Block block,
+                        std::string (*ask)(const UserStringQuestion& question));
+
 } // namespace vedrel
