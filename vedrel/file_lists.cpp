@@ -4,24 +4,23 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_file.h"
 #include "toolkit/file_list.h"
 #include "toolkit/path_search.h"
 #include "toolkit/screen.h"
 #include "toolkit/sounds.h"
 #include "toolkit/strings.h"
-#include "toolkit/textreader.h"
 #include "vedrel/file_names.h"
 #include "vedrel/final_message.h"
 #include "vedrel/questions.h"
 #include "vedrel/status_box.h"
+#include "vedrel/text_lines.h"
 #include "vedrel/vedrel_state.h"
 
 namespace vedrel {
 
 namespace {
 
-constexpr std::uint16_t ListLineMax = 255;
+constexpr std::size_t ListLineMax = 255;
 constexpr int NoticeWidth = 77;
 constexpr std::uint8_t Enter = '\r', Esc = 27;
 
@@ -64,26 +63,12 @@ void TakeListLine(std::string_view text, const std::string& listName, bool& need
 }
 
 // Every line of the list file, each cut to 255 characters (the rest of a longer line is
-// dropped), read as it comes so that a list of any size needs no more memory than its files.
+// dropped), taken as it is read, so a list of any size needs no more memory than its files.
 void ReadList(const std::string& name, const std::string& listName, bool& needsConfirm) {
-    platform::Result<platform::DosFile> opened =
-        platform::OpenFile(name, platform::OpenMode::ReadOnly, 1);
-    if (!opened) FatalError("Can't open " + name);
-    platform::DosFile file = std::move(opened.Value());
-    // An empty list file holds no lines.
-    if (!toolkit::OpenTextBuffer(file, 0)) return;
-    toolkit::LinePiece piece = toolkit::LinePiece::WholeLine;
-    bool atEnd = false;
-    while (!atEnd) {
-        std::string_view line;
-        if (!toolkit::ReadTextLine(line, atEnd, piece, ListLineMax)) {
-            toolkit::CloseTextBuffer(file);
-            FatalError("Can't read " + name);
-        }
-        if (piece == toolkit::LinePiece::FirstPiece || piece == toolkit::LinePiece::WholeLine)
-            TakeListLine(line, listName, needsConfirm);
-    }
-    toolkit::CloseTextBuffer(file);
+    TextLines lines;
+    if (!OpenTextLines(lines, name)) FatalError("Can't open " + name);
+    while (!TextLinesAtEnd(lines))
+        TakeListLine(ReadTextLine(lines, ListLineMax), listName, needsConfirm);
 }
 
 } // namespace

@@ -70,7 +70,12 @@ void TakeLine(FilePass& pass, std::string_view line) {
         line = expanded;
     }
     if (line.empty()) {
-        ++pass.pendingBlanks;
+        // The empty end of a long line (one of exactly 250 characters, say) ends that line;
+        // it is no blank line of its own.
+        if (piece == LinePiece::LastPiece && pass.headerWritten)
+            WriteLine("");
+        else
+            ++pass.pendingBlanks;
         return;
     }
     if (!pass.headerWritten) {
