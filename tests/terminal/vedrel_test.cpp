@@ -1,9 +1,11 @@
 // Vedrel on a real terminal: the status box and where it goes, the file questions with their
 // checks, the header dialog, the user-string question with " Quit now? ", the start
 // confirmation, a list line that names no file, and Esc while pages are made.
+#include <filesystem>
 #include <string>
 
 #include "tests/terminal/harness.h"
+#include "tests/terminal/korvan_menu_support.h"
 
 namespace terminal_test {
 namespace {
@@ -232,6 +234,46 @@ TEST(Vedrel, EscWhilePagesAreMadeStopsWithWhatWasWritten) {
     const std::string out = run.dir.ReadFile("out.txt");
     EXPECT_GT(out.size(), 0u);
     EXPECT_LT(out.size(), big.size());
+}
+
+// Korvan's colour recording finds VEDREL.EXE beside it (the extensionless vedrel) and rewrites
+// its colours; that vedrel then draws its status box in them.
+TEST(Vedrel, KorvanRecordingRecoloursVedrel) {
+    ScratchDirectory dir;
+    dir.WriteFile("KORVAN.DAT", SampleData("korvan.dat"));
+    dir.WriteFile("CH1.TXT", ShortText);
+    const std::string korvan = dir.Path() + "/korvan", vedrel = dir.Path() + "/vedrel";
+    std::filesystem::copy_file(ProgramPath("korvan"), korvan);
+    std::filesystem::copy_file(ProgramPath("vedrel"), vedrel);
+    {
+        TestTerminal term;
+        ASSERT_TRUE(term.Start({.program = korvan,
+                                .env = {{"PLATEN_LPT1", dir.Path() + "/lpt1.out"}},
+                                .directory = dir.Path()}));
+        ASSERT_TRUE(term.WaitForText("Del clears menu"));
+        ASSERT_TRUE(term.WaitQuiet());
+        ASSERT_TRUE(term.Press(Key::F(3)));
+        ASSERT_TRUE(term.WaitForText("Reconfiguration Menu"));
+        ASSERT_TRUE(term.WaitQuiet());
+        ASSERT_TRUE(term.Press(Key::F(6))); // the Frame foreground one step up: 0x60 to 0x61
+        ASSERT_TRUE(term.Press(Key::Enter));
+        ASSERT_TRUE(term.WaitForText("Record this setting permanently? (Y/N)"));
+        ASSERT_TRUE(term.Press("Y"));
+        ASSERT_TRUE(term.WaitForText("To continue, press any key"));
+        EXPECT_TRUE(term.FindText("VEDREL.EXE successfully rewritten."));
+        ASSERT_TRUE(term.Press(" "));
+        ASSERT_TRUE(term.WaitForText("Del clears menu"));
+        ASSERT_TRUE(term.Press(Key::Esc));
+        EXPECT_EQ(term.WaitExit(), ExitStatus::Code(0));
+    }
+    TestTerminal term;
+    ASSERT_TRUE(term.Start({.program = vedrel, .directory = dir.Path()}));
+    ASSERT_TRUE(term.WaitForText("File to paginate:"));
+    ASSERT_TRUE(term.WaitQuiet());
+    EXPECT_EQ(PcAttribute(term.CellAt(1, 1)), std::optional<std::uint8_t>(0x61)); // the frame
+    EXPECT_EQ(PcAttribute(term.CellAt(2, 2)), std::optional<std::uint8_t>(PlainAttr));
+    ASSERT_TRUE(term.Type(Key::Esc));
+    EXPECT_EQ(term.WaitExit(), ExitStatus::Code(1));
 }
 
 } // namespace
