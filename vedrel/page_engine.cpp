@@ -127,8 +127,8 @@ void MakePages(StopPoll stop) {
             if (stop != nullptr && ++pass.linesRead % PollEvery == 0 && stop())
                 FinalMessage(StopMessage, 0);
             std::string_view line;
-            const platform::Status read = toolkit::ReadTextLine(line, pass.atEnd, engine.Piece,
-                                                                PieceMax);
+            const platform::Status read =
+                toolkit::ReadTextLine(line, pass.atEnd, engine.Piece, PieceMax);
             if (!read) FatalError("Can't read " + options.InputName);
             TakeLine(pass, line);
             if (pass.atEnd || pass.formFeed || PageFull(pass)) break;

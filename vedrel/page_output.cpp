@@ -46,8 +46,8 @@ void WriteParts(std::string_view text, std::string_view ending) {
     while (!text.empty()) {
         const void* found = std::memchr(text.data(), '\r', text.size());
         if (found == nullptr) break;
-        const std::size_t cr = static_cast<std::size_t>(static_cast<const char*>(found) -
-                                                        text.data());
+        const std::size_t cr =
+            static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
         if (cr == 0 && atLineStart) {
             text.remove_prefix(1);
             continue;

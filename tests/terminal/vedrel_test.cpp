@@ -19,9 +19,9 @@ testing::AssertionResult ClosingMessage(const TestTerminal& term, int boxTop,
     const int column = 78 - static_cast<int>(message.size());
     const std::string shown = term.TextAt(row, column, static_cast<int>(message.size()));
     if (shown == message && term.TextAt(row, 78, 1) == " ") return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "row " << row << " shows \"" << term.RowText(row)
-                                       << "\"\n"
-                                       << term.ScreenDump();
+    return testing::AssertionFailure()
+           << "row " << row << " shows \"" << term.RowText(row) << "\"\n"
+           << term.ScreenDump();
 }
 
 struct VedrelRun {
@@ -81,8 +81,9 @@ TEST(Vedrel, FileQuestionsCheckNamesAndTheRunEndsWithDone) {
 
 TEST(Vedrel, TheBoxStandsBelowTheShellsLinesAndEscDeclines) {
     VedrelRun run;
-    const std::string script = "i=0; while [ $i -lt 30 ]; do echo line $i; i=$((i+1)); done; exec '" +
-                               ProgramPath("vedrel") + "'";
+    const std::string script =
+        "i=0; while [ $i -lt 30 ]; do echo line $i; i=$((i+1)); done; exec '" +
+        ProgramPath("vedrel") + "'";
     TestTerminal& term = run.term;
     ASSERT_TRUE(
         term.Start({.program = "/bin/sh", .args = {"-c", script}, .directory = run.dir.Path()}));
