@@ -65,6 +65,19 @@ void OutputWrite(std::string_view bytes) {
     output.used += bytes.size();
 }
 
+void OutputWrite(std::string_view first, std::string_view second) {
+    const std::size_t total = first.size() + second.size();
+    if (output.memory == nullptr && output.open && output.used + total <= OutputBlockSize) {
+        char* at = output.block.get() + output.used;
+        std::memcpy(at, first.data(), first.size());
+        std::memcpy(at + first.size(), second.data(), second.size());
+        output.used += total;
+        return;
+    }
+    OutputWrite(first);
+    OutputWrite(second);
+}
+
 bool OutputFailed() {
     return output.failed;
 }
