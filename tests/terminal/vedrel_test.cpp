@@ -218,23 +218,28 @@ TEST(Vedrel, ListLineNamingNoFileAsksToGoOn) {
     }
 }
 
-TEST(Vedrel, EscWhilePagesAreMadeStopsWithWhatWasWritten) {
-    VedrelRun run;
+TEST(Vedrel, EscOrCtrlCWhilePagesAreMadeStopsWithWhatWasWritten) {
     std::string big;
-    for (int i = 0; i < 3000000; ++i)
+    for (int i = 0; i < 200000; ++i)
         big += "A line of a long text to be paginated.\r\n";
-    run.dir.WriteFile("BIG.TXT", big);
-    // The header question holds the run until the key is typed ahead of the pages.
-    ASSERT_TRUE(run.Start({"big.txt", "out.txt", "DEFAULT"}));
-    TestTerminal& term = run.term;
-    ASSERT_TRUE(term.WaitUntil([&] { return term.FindText("Pages:").has_value(); }, "pages"));
-    ASSERT_TRUE(term.Type(Key::Esc));
-    EXPECT_EQ(term.WaitExit(Milliseconds(20000)), ExitStatus::Code(0));
-    EXPECT_TRUE(ClosingMessage(term, 1, "You said stop."));
-    EXPECT_TRUE(term.TerminalRestored());
-    const std::string out = run.dir.ReadFile("out.txt");
-    EXPECT_GT(out.size(), 0u);
-    EXPECT_LT(out.size(), big.size());
+    for (const std::string& key : {std::string(Key::Esc), Key::Ctrl('c')}) {
+        SCOPED_TRACE(key == Key::Esc ? "Esc" : "Ctrl-C");
+        VedrelRun run;
+        run.dir.WriteFile("BIG.TXT", big);
+        run.dir.WriteFile("US.HDR", "{.H1L:.Us}\r\n");
+        ASSERT_TRUE(run.Start({"big.txt", "out.txt", "us"}));
+        TestTerminal& term = run.term;
+        ASSERT_TRUE(term.WaitForText("Enter Hdr string: "));
+        ASSERT_TRUE(term.WaitQuiet());
+        // The stop key typed ahead of the pages: the engine finds it at its first look.
+        ASSERT_TRUE(term.Type("Anne\r" + key));
+        EXPECT_EQ(term.WaitExit(), ExitStatus::Code(0));
+        EXPECT_TRUE(ClosingMessage(term, 1, "You said stop."));
+        EXPECT_TRUE(term.TerminalRestored());
+        const std::string out = run.dir.ReadFile("out.txt");
+        EXPECT_NE(out.find("\r\nAnne\r\n"), std::string::npos);
+        EXPECT_LT(out.size(), big.size() / 2);
+    }
 }
 
 // Korvan's colour recording finds VEDREL.EXE beside it (the extensionless vedrel) and rewrites
