@@ -136,10 +136,12 @@ TEST(Vedrel, HeaderDialogAcceptsTheFoundFileOrTakesATypedName) {
     }
 }
 
-TEST(Vedrel, HeaderDialogNoneOrEsc) {
-    for (const std::string_view answer : {std::string_view("none\r"), Key::Esc}) {
+TEST(Vedrel, HeaderDialogNoneClearedOrEsc) {
+    // NONE typed, the field cleared (a blank alone), Esc.
+    for (const std::string_view answer :
+         {std::string_view("none\r"), std::string_view(" \r"), Key::Esc}) {
         const bool none = answer != Key::Esc;
-        SCOPED_TRACE(none ? "NONE" : "Esc");
+        SCOPED_TRACE(answer);
         VedrelRun run;
         run.dir.WriteFile("CH1.TXT", ShortText);
         run.dir.WriteFile("VEDREL.HDR", "{.H1L:From vedrel.hdr}\r\n");
