@@ -163,10 +163,12 @@ void DecideHeader() {
 
 void ConfirmStart(std::string_view caption) {
     const std::uint8_t plain = toolkit::PlainAttr();
+    // Cut to the width inside the frame, so a long list name leaves the frame whole.
     if (options.ListPending)
-        toolkit::WriteCentred("Paginate files from " + options.ListName + " " +
-                                  std::string(caption),
-                              BoxRow(4), plain, DialogWidth);
+        toolkit::WriteCentred(
+            toolkit::CutTo("Paginate files from " + options.ListName + " " + std::string(caption),
+                           DialogWidth),
+            BoxRow(4), plain, DialogWidth);
     else
         toolkit::WriteAt(caption, BoxRow(4), 2, plain);
     toolkit::SetBlankWidth(DialogWidth);

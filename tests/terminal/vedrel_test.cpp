@@ -224,6 +224,26 @@ TEST(Vedrel, StartConfirmationForAHeaderFoundAlongThePath) {
     }
 }
 
+TEST(Vedrel, AListFoundAlongThePathIsConfirmedBeforeTheStart) {
+    VedrelRun run;
+    const std::string path = run.dir.Path() + "/lib:/usr/bin:/bin";
+    // A list found only along the PATH, whose lines add no file: the start is confirmed.
+    run.dir.WriteFile("lib/EMPTY.LST", "");
+    ASSERT_TRUE(run.Start({"$empty.lst", "out.txt", "DEFAULT"}, {{"PATH", path}}));
+    TestTerminal& term = run.term;
+    ASSERT_TRUE(term.WaitForText("Press <CR> to do it, <Esc> to quit."));
+    ASSERT_TRUE(term.WaitQuiet());
+    // The list with the folder it was found in, cut to the width inside the frame.
+    const std::string shown =
+        ("Paginate files from " + run.dir.Path() + "/lib\\EMPTY.LST Header:      Default")
+            .substr(0, 78);
+    EXPECT_EQ(term.FindText(shown), (Position{4, 2})) << term.ScreenDump();
+    EXPECT_EQ(term.TextAt(4, 1, 1), "│");
+    ASSERT_TRUE(term.Type(Key::Esc));
+    EXPECT_EQ(term.WaitExit(), ExitStatus::Code(1));
+    EXPECT_TRUE(ClosingMessage(term, 1, "Nothing venture, nothing win."));
+}
+
 TEST(Vedrel, ListLineNamingNoFileAsksToGoOn) {
     for (const std::string_view key : {Key::Enter, Key::Esc}) {
         SCOPED_TRACE(key == Key::Enter ? "Enter" : "Esc");
