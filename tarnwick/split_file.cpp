@@ -111,7 +111,14 @@ bool CreateOutputs() {
 }
 
 void RunSplit() {
-    if (!CreateOutputs()) FailWithMessages("", "Can't open .ODD & .EVN files");
+    if (!CreateOutputs()) {
+        // Saying why matters when the file to split would be the one emptied.
+        const bool isInput = platform::SameFile(settings.OddName, settings.OpenName) ||
+                             (!settings.NoSplit && platform::SameFile(settings.EvenName,
+                                                                      settings.OpenName));
+        FailWithMessages(isInput ? settings.InputName + " is the file to split" : "",
+                         "Can't open .ODD & .EVN files");
+    }
 
     SplitSettings& s = settings;
     const bool reversing = s.HeadersToReverse > 0 || s.FootersToReverse > 0;
