@@ -186,6 +186,30 @@ TEST(Tarnwick, EscAtTheFileNameIsNothingVenture) {
     EXPECT_TRUE(term.TerminalRestored());
 }
 
+// Started lower on the screen, the band takes the five rows from the one above the cursor (where
+// the command was typed); at the bottom the screen scrolls to make room.
+TEST(Tarnwick, TheBandStandsBelowWhatWasOnTheScreen) {
+    ScratchDirectory dir;
+    for (int lines : {10, 30}) {
+        SCOPED_TRACE(lines);
+        TestTerminal term;
+        const std::string command = "i=0; while [ $i -lt " + std::to_string(lines) +
+                                    " ]; do i=$((i+1)); echo \"shell line $i\"; done; exec '" +
+                                    ProgramPath("tarnwick") + "'";
+        ASSERT_TRUE(term.Start({.program = "/bin/sh", .args = {"-c", command},
+                                .directory = dir.Path()}));
+        ASSERT_TRUE(term.WaitForText("Split what file:"));
+        ASSERT_TRUE(term.WaitQuiet());
+        const int top = lines == 10 ? 10 : 20;
+        EXPECT_EQ(term.TextAt(top, 3, 15), " Tarnwick 2.23 ");
+        EXPECT_EQ(term.TextAt(top + 1, 3, 17), "Split what file: ");
+        EXPECT_EQ(term.RowText(top - 1), "shell line " + std::to_string(lines - 1));
+        ASSERT_TRUE(term.Type(Key::Esc));
+        EXPECT_EQ(term.WaitExit(), ExitStatus::Code(0));
+        EXPECT_EQ(term.TextAt(top + 2, 50, 29), "Nothing venture, nothing win.");
+    }
+}
+
 // The stop key while splitting: the pages finished so far are in the files, whole.
 void StopWhileSplitting(std::string_view key) {
     ScratchDirectory dir;
