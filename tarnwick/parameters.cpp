@@ -98,8 +98,8 @@ void AskPageLength() {
     const int t = band.Top;
     ShowBand();
     AskingFor("page length");
-    BandText("Lines per page (default is " + toolkit::NumText(DefaultPageLength) + "): ", t + 1,
-             3, toolkit::PlainAttr());
+    BandText("Lines per page (default is " + toolkit::NumText(DefaultPageLength) + "): ", t + 1, 3,
+             toolkit::PlainAttr());
     BandText("(If FF's found in 1st page, we'll ignore this.)", t + 2, 3, toolkit::PlainAttr());
     std::string answer;
     toolkit::EditLine(answer, t + 1, 35, toolkit::ReversedAttr(), t + 1, 77,

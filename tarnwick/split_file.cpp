@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/keyboard.h"
 #include "platform/file_identity.h"
+#include "platform/keyboard.h"
 #include "tarnwick/band.h"
 #include "tarnwick/closing.h"
 #include "tarnwick/output_blocks.h"
@@ -113,9 +113,9 @@ bool CreateOutputs() {
 void RunSplit() {
     if (!CreateOutputs()) {
         // Saying why matters when the file to split would be the one emptied.
-        const bool isInput = platform::SameExistingFile(settings.OddName, settings.OpenName) ||
-                             (!settings.NoSplit && platform::SameExistingFile(settings.EvenName,
-                                                                      settings.OpenName));
+        const bool isInput =
+            platform::SameExistingFile(settings.OddName, settings.OpenName) ||
+            (!settings.NoSplit && platform::SameExistingFile(settings.EvenName, settings.OpenName));
         FailWithMessages(isInput ? settings.InputName + " is the file to split" : "",
                          "Can't open .ODD & .EVN files");
     }

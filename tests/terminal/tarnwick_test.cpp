@@ -41,8 +41,8 @@ std::string LargeDocument() {
 testing::AssertionResult StartTarnwick(TestTerminal& term, const std::string& directory,
                                        std::vector<std::string> args = {},
                                        const std::string& program = ProgramPath("tarnwick")) {
-    if (auto started = term.Start({.program = program, .args = std::move(args),
-                                   .directory = directory});
+    if (auto started =
+            term.Start({.program = program, .args = std::move(args), .directory = directory});
         !started)
         return started;
     return term.WaitForText("Tarnwick 2.23");
@@ -168,9 +168,9 @@ TEST(Tarnwick, EveryDialogOnTheBandThenTheSplit) {
               std::string(10, ' ') + head + " 1\r\n" + std::string(10, ' ') + "odd text\r\n\f");
     // Even pages: 15 blanks (85 - 60 - 10), the header and the footer line reversed at 60.
     const std::string reversed = std::string(34, ' ') + "Right 2          Left head";
-    EXPECT_EQ(ReadAll(dir.Path() + "/doc.evn"),
-              std::string(15, ' ') + reversed + "\r\n" + std::string(15, ' ') +
-                  std::string(51, ' ') + "even text\r\n\f");
+    EXPECT_EQ(ReadAll(dir.Path() + "/doc.evn"), std::string(15, ' ') + reversed + "\r\n" +
+                                                    std::string(15, ' ') + std::string(51, ' ') +
+                                                    "even text\r\n\f");
 }
 
 TEST(Tarnwick, EscAtTheFileNameIsNothingVenture) {
@@ -196,8 +196,8 @@ TEST(Tarnwick, TheBandStandsBelowWhatWasOnTheScreen) {
         const std::string command = "i=0; while [ $i -lt " + std::to_string(lines) +
                                     " ]; do i=$((i+1)); echo \"shell line $i\"; done; exec '" +
                                     ProgramPath("tarnwick") + "'";
-        ASSERT_TRUE(term.Start({.program = "/bin/sh", .args = {"-c", command},
-                                .directory = dir.Path()}));
+        ASSERT_TRUE(
+            term.Start({.program = "/bin/sh", .args = {"-c", command}, .directory = dir.Path()}));
         ASSERT_TRUE(term.WaitForText("Split what file:"));
         ASSERT_TRUE(term.WaitQuiet());
         const int top = lines == 10 ? 10 : 20;
