@@ -186,6 +186,46 @@ TEST(Tarnwick, EscAtTheFileNameIsNothingVenture) {
     EXPECT_TRUE(term.TerminalRestored());
 }
 
+// Esc at the page length and in the margin dialog ends the run as at the file name; in the
+// reversal dialog it backs out, and with nothing to reverse the dialog starts again.
+TEST(Tarnwick, EscInTheDialogs) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        const char* waitFor;
+    };
+    const Case cases[] = {
+        {"page length", {"doc.txt"}, "Lines per page"},
+        {"margins", {"doc.txt", "/L60"}, "LEFT MARGIN wanted"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDirectory dir;
+        dir.WriteFile("DOC.TXT", Document());
+        TestTerminal term;
+        ASSERT_TRUE(StartTarnwick(term, dir.Path(), c.args));
+        ASSERT_TRUE(term.WaitForText(c.waitFor));
+        ASSERT_TRUE(term.WaitQuiet());
+        ASSERT_TRUE(term.Type(Key::Esc));
+        EXPECT_EQ(term.WaitExit(), ExitStatus::Code(0));
+        EXPECT_EQ(term.TextAt(3, 50, 29), "Nothing venture, nothing win.");
+        EXPECT_FALSE(fs::exists(dir.Path() + "/doc.odd"));
+        EXPECT_TRUE(term.TerminalRestored());
+    }
+    ScratchDirectory dir;
+    dir.WriteFile("DOC.TXT", Document());
+    TestTerminal term;
+    ASSERT_TRUE(StartTarnwick(term, dir.Path(), {"doc.txt", "/L60", "/M0,80,80"}));
+    ASSERT_TRUE(term.WaitForText("Nr of HEADER lines to reverse"));
+    ASSERT_TRUE(term.WaitQuiet());
+    ASSERT_TRUE(term.Press(Key::Esc));
+    ASSERT_TRUE(term.WaitForText("Nr of HEADER lines to reverse"));
+    EXPECT_TRUE(term.Running());
+    ASSERT_TRUE(term.Press(Key::CtrlEnter));
+    EXPECT_EQ(term.WaitExit(), ExitStatus::Code(0));
+    EXPECT_EQ(ReadAll(dir.Path() + "/doc.evn"), "Left head          Right 2\r\neven text\r\n\f");
+}
+
 // Started lower on the screen, the band takes the five rows from the one above the cursor (where
 // the command was typed); at the bottom the screen scrolls to make room.
 TEST(Tarnwick, TheBandStandsBelowWhatWasOnTheScreen) {
