@@ -20,8 +20,12 @@ int main(int argc, char** argv) {
     const std::vector<std::string> params(argv + 1, argv + argc);
     const std::vector<std::string> specs = wendimar::GatherEntries(params, run);
     wendimar::OutputFailures failures;
-    if (run.ToReportFile || run.ToPrinter) failures = wendimar::OpenOutputs(run);
+    if (run.ToReportFile || run.ToPrinter) {
+        const bool reportFileIsCounted = run.ToReportFile && wendimar::CountsFile(specs, run.ReportFileName);
+        failures = wendimar::OpenOutputs(run, reportFileIsCounted);
+    }
     wendimar::WriteReport(specs, run, failures);
     wendimar::FinishScreen();
-    platform::ExitProgram(0);
+    // The report stands, but the copy asked for was not made.
+    platform::ExitProgram(failures.ReportFileFailed && !specs.empty() ? 1 : 0);
 }
