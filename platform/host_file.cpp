@@ -40,6 +40,8 @@ bool IsHostPathWord(std::string_view word) {
     for (std::size_t slash = word.find('/', 1); slash != std::string_view::npos;
          slash = word.find('/', slash + 1)) {
         const std::string folder(word.substr(0, slash));
+        // "//P" keeps its DOS reading: the root alone is not taken as the folder named.
+        if (folder.find_first_not_of('/') == std::string::npos) continue;
         struct stat info {};
         if (::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return true;
     }

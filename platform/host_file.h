@@ -16,7 +16,8 @@ bool IsOpenFile(const DosFile& file, std::string_view dosName);
 
 // True when the argument word is a host path: its text up to some "/" after the first
 // character (a leading "/" included) is an existing folder ("notes/a.txt", "/tmp/x.prn",
-// "../x", "/dev/null"). Other words keep their DOS reading ("/L60/T4", "chapter.txt/V").
+// "../x", "/dev/null"). Other words keep their DOS reading ("/L60/T4", "chapter.txt/V"), and
+// so does a word whose only folder would be the root named by slashes alone ("//P").
 bool IsHostPathWord(std::string_view word);
 
 } // namespace platform

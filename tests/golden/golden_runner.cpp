@@ -48,6 +48,15 @@ std::vector<std::string> CaseEnvironment(const fs::path& caseDir, const fs::path
     return env;
 }
 
+// The case's arguments, with ${WORKDIR} standing for its working directory.
+std::vector<std::string> CaseArguments(const fs::path& caseDir, const fs::path& workDir) {
+    std::vector<std::string> args = golden::FileLines(caseDir / "args");
+    for (std::string& arg : args)
+        for (std::size_t at; (at = arg.find("${WORKDIR}")) != std::string::npos;)
+            arg.replace(at, 10, workDir.string());
+    return args;
+}
+
 // The case's "setup" lines: "close N" closes descriptor N (0, 1 or 2) as the program starts,
 // "address-space BYTES" limits its address space.
 golden::RunSetup CaseSetup(const fs::path& caseDir) {
@@ -98,7 +107,7 @@ class GoldenCase : public testing::Test {
 
         const fs::path stdinPath = fs::exists(caseDir_ / "stdin") ? caseDir_ / "stdin" : fs::path("/dev/null");
         const golden::RunResult run =
-            golden::RunProgram(program_, golden::FileLines(caseDir_ / "args"), workDir, stdinPath,
+            golden::RunProgram(program_, CaseArguments(caseDir_, workDir), workDir, stdinPath,
                                CaseEnvironment(caseDir_, workDir), TimeoutSeconds, setup);
         EXPECT_FALSE(run.timedOut) << "killed after " << TimeoutSeconds << " s";
 

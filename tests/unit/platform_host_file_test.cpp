@@ -53,7 +53,7 @@ TEST_F(HostFileTest, AWordIsAPathWhenItsTextUpToASlashIsAFolder) {
         {"../x", true},            {"./x", true},          {"notes/", true},
         {"/L60/T4", false},        {"/Depson", false},     {"/B", false},
         {"chapter.txt/V", false},  {"nosuch/x.txt", false}, {"plain.txt", false},
-        {"/", false},              {"", false},
+        {"/", false},              {"", false},            {"//P", false},
     };
     for (const Case& c : cases) EXPECT_EQ(IsHostPathWord(c.word), c.path) << c.word;
 }
