@@ -18,8 +18,10 @@ namespace {
 
 constexpr std::size_t MessageMax = 80;
 
-// Readfile and the output closed (errors ignored), the blocks given back.
+// Readfile and the output closed (errors ignored), the blocks given back. An output file that
+// Dobbrin created and never started to fill goes again, so a stop leaves no empty file behind.
 void CloseAndFree() {
+    DropUnusedOutput();
     if (run.In.IsOpen()) (void)platform::Close(run.In);
     if (run.Out.IsOpen()) (void)platform::Close(run.Out);
     if (run.InBlock != nullptr) platform::Release(run.InBlock, run.InBlockSize);

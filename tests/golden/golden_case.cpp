@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -107,7 +108,8 @@ std::vector<std::string> SplitKeepingEnds(const std::string& text) {
 } // namespace
 
 RunResult RunProgram(const fs::path& program, const std::vector<std::string>& args, const fs::path& workDir,
-                     const fs::path& stdinPath, const std::vector<std::string>& env, int timeoutSeconds) {
+                     const fs::path& stdinPath, const std::vector<std::string>& env, int timeoutSeconds,
+                     const RunSetup& setup) {
     RunResult result;
     int outPipe[2], errPipe[2];
     if (::pipe(outPipe) != 0 || ::pipe(errPipe) != 0) {
@@ -133,6 +135,11 @@ RunResult RunProgram(const fs::path& program, const std::vector<std::string>& ar
         ::close(outPipe[1]);
         ::close(errPipe[0]);
         ::close(errPipe[1]);
+        for (const int fd : setup.closedDescriptors) ::close(fd);
+        if (setup.addressSpaceLimit > 0) {
+            const struct rlimit limit {setup.addressSpaceLimit, setup.addressSpaceLimit};
+            if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(125);
+        }
         ::execve(argp[0], argp.data(), envp.data());
         ::_exit(127);
     }
