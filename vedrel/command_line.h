@@ -7,13 +7,13 @@
 namespace vedrel {
 
 struct CommandLine {
-    std::string InputName;     // empty when a list was named
-    std::string ListName;      // after "$", up to 100 characters
-    bool ListPending = false;  // the first parameter named a list file
+    std::string InputName;    // empty when a list was named
+    std::string ListName;     // after "$", up to 100 characters
+    bool ListPending = false; // the first parameter named a list file
     std::string OutputName;
-    std::string HeaderName;    // ".HDR" added when it has no dot and is not "DEFAULT"
+    std::string HeaderName; // ".HDR" added when it has no dot and is not "DEFAULT"
     bool BatchMode = false;
-    bool NoInput = false;      // the first parameter is "BATCHMODE"
+    bool NoInput = false; // the first parameter is "BATCHMODE"
 };
 
 // Each parameter trimmed of spaces and upper-cased, then read in order.

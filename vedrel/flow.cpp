@@ -29,8 +29,7 @@ void RunVedrel(const std::vector<std::string>& params) {
     if (options.ListPending) GetFilesFromList();
     StatusScreen(BoxRow(2));
 
-    if (!AskFile("Where to put it:  ", options.OutputName, BoxRow(3), FileRole::Output))
-        Decline();
+    if (!AskFile("Where to put it:  ", options.OutputName, BoxRow(3), FileRole::Output)) Decline();
     if (!OutputOpen() && !CreateOutput(options.OutputName))
         FatalError("Can't write to " + options.OutputName);
     StatusScreen(BoxRow(3));

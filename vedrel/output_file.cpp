@@ -47,6 +47,7 @@ void OutputToMemory(std::string* target) {
 }
 
 void OutputWrite(std::string_view bytes) {
+    if (bytes.empty()) return;
     if (output.memory) {
         output.memory->append(bytes);
         return;
@@ -63,6 +64,20 @@ void OutputWrite(std::string_view bytes) {
     }
     std::memcpy(output.block.get() + output.used, bytes.data(), bytes.size());
     output.used += bytes.size();
+}
+
+void OutputWrite(std::string_view first, std::string_view second) {
+    const std::size_t total = first.size() + second.size();
+    if (output.memory == nullptr && output.open && output.used + total <= OutputBlockSize) {
+        char* at = output.block.get() + output.used;
+        // An empty view may have no data at all, which memcpy must not be given.
+        if (!first.empty()) std::memcpy(at, first.data(), first.size());
+        if (!second.empty()) std::memcpy(at + first.size(), second.data(), second.size());
+        output.used += total;
+        return;
+    }
+    OutputWrite(first);
+    OutputWrite(second);
 }
 
 bool OutputFailed() {

@@ -18,6 +18,8 @@ void OutputToMemory(std::string* target);
 // Appends bytes to the block, written out when it is full. A write that fails marks the output
 // failed; later bytes are dropped.
 void OutputWrite(std::string_view bytes);
+// first and then second, in one step (a line and its line end).
+void OutputWrite(std::string_view first, std::string_view second);
 // True once a write of the output failed.
 bool OutputFailed();
 bool OutputOpen();

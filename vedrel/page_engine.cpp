@@ -1,5 +1,6 @@
 #include "vedrel/page_engine.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -29,6 +30,23 @@ constexpr unsigned PollEvery = 32;
 
 bool IsTrailing(char c) {
     return c == '\t' || c == '\n' || c == '\r' || c == ' ';
+}
+
+// False when no byte of s is below 14 (so s holds no TAB and no CR): eight bytes at a time,
+// since most lines hold neither and the test runs on every line.
+bool MayHoldTabOrCr(std::string_view s) {
+    constexpr std::uint64_t Ones = 0x0101010101010101u, Highs = 0x8080808080808080u;
+    constexpr std::uint64_t Below = Ones * 14;
+    const char* p = s.data();
+    std::size_t n = s.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t x;
+        std::memcpy(&x, p, 8);
+        if (((x - Below) & ~x & Highs) != 0) return true;
+    }
+    for (; n > 0; ++p, --n)
+        if (static_cast<unsigned char>(*p) < 14) return true;
+    return false;
 }
 
 [[noreturn]] void Disappeared() {
@@ -64,8 +82,13 @@ void TakeLine(FilePass& pass, std::string_view line) {
         while (!line.empty() && IsTrailing(line.back()))
             line.remove_suffix(1);
     }
+    unsigned found = 0;
+    if (MayHoldTabOrCr(line))
+        for (const char c : line)
+            found |= (c == '\t' ? 1u : 0u) | (c == '\r' ? 2u : 0u);
+    const bool holdsCr = (found & 2u) != 0;
     std::string expanded;
-    if (std::memchr(line.data(), '\t', line.size()) != nullptr) {
+    if ((found & 1u) != 0) {
         expanded = toolkit::ExpandTabs(line, page.TabWidth, pass.tabColumn);
         line = expanded;
     }
@@ -86,9 +109,9 @@ void TakeLine(FilePass& pass, std::string_view line) {
     for (; pass.pendingBlanks > 0; --pass.pendingBlanks)
         WriteLine("");
     if (pass.formFeed || piece == LinePiece::LastPiece || piece == LinePiece::WholeLine)
-        WriteLine(line);
+        WriteLine(line, holdsCr);
     else
-        WriteText(line);
+        WriteText(line, holdsCr);
 }
 
 void ClosePage(FilePass& pass) {
@@ -127,8 +150,8 @@ void MakePages(StopPoll stop) {
             if (stop != nullptr && ++pass.linesRead % PollEvery == 0 && stop())
                 FinalMessage(StopMessage, 0);
             std::string_view line;
-            const platform::Status read = toolkit::ReadTextLine(line, pass.atEnd, engine.Piece,
-                                                                PieceMax);
+            const platform::Status read =
+                toolkit::ReadTextLine(line, pass.atEnd, engine.Piece, PieceMax);
             if (!read) FatalError("Can't read " + options.InputName);
             TakeLine(pass, line);
             if (pass.atEnd || pass.formFeed || PageFull(pass)) break;

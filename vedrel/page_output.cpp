@@ -42,12 +42,12 @@ void EmitWithMargin(std::string_view bytes) {
 
 // text, then ending (CR LF or nothing): every lone CR of text ends a part, and each part that
 // starts an output line gets the margin; CRs at the start of a line carry nothing and go.
-void WriteParts(std::string_view text, std::string_view ending) {
-    while (!text.empty()) {
+void WriteParts(std::string_view text, std::string_view ending, bool holdsCr = true) {
+    while (holdsCr && !text.empty()) {
         const void* found = std::memchr(text.data(), '\r', text.size());
         if (found == nullptr) break;
-        const std::size_t cr = static_cast<std::size_t>(static_cast<const char*>(found) -
-                                                        text.data());
+        const std::size_t cr =
+            static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
         if (cr == 0 && atLineStart) {
             text.remove_prefix(1);
             continue;
@@ -56,8 +56,10 @@ void WriteParts(std::string_view text, std::string_view ending) {
         text.remove_prefix(cr + 1);
     }
     if (!text.empty()) {
-        EmitWithMargin(text);
-        Emit(ending);
+        if (atLineStart && !engine.MarginText.empty()) OutputWrite(engine.MarginText);
+        OutputWrite(text, ending);
+        const char last = ending.empty() ? text.back() : ending.back();
+        atLineStart = last == '\n' || last == '\r' || last == '\f';
     } else if (!ending.empty()) {
         EmitWithMargin(ending);
     }
@@ -77,6 +79,15 @@ void WriteLine(std::string_view s) {
 
 void WriteText(std::string_view s) {
     WriteParts(s, {});
+}
+
+void WriteLine(std::string_view s, bool holdsCr) {
+    WriteParts(WithoutTrailing(s), CrLf, holdsCr);
+    ++engine.LinesOnPage;
+}
+
+void WriteText(std::string_view s, bool holdsCr) {
+    WriteParts(s, {}, holdsCr);
 }
 
 void WriteHeader() {

@@ -13,6 +13,9 @@ void WriteLine(std::string_view s);
 // the start of the line and after a lone CR inside it (overprinted text); the pieces of a long
 // line follow each other without a margin between them.
 void WriteText(std::string_view s);
+// The same for a text line the caller has scanned: holdsCr false spares the search for lone CRs.
+void WriteLine(std::string_view s, bool holdsCr);
+void WriteText(std::string_view s, bool holdsCr);
 
 // The top line, the header lines of the variant in force and the block header (or one empty
 // line); OutputOK false when the output failed at the first line.

@@ -240,6 +240,8 @@ TEST_F(HeaderFile, AFileThatCannotBeOpenedOrIsEmptyChangesNothing) {
     ReadHeaderFile("NOSUCH.HDR");
     Write("empty.hdr", "");
     ReadHeaderFile("EMPTY.HDR");
+    ReadHeaderFile("."); // a directory
+    ReadHeaderFile("/dev/zero"); // a device would never end: it is no header file
     for (int block : {0, 1})
         EXPECT_EQ(CountLines(static_cast<Block>(block), 0), 0);
     EXPECT_EQ(page.PageLength, 63);
