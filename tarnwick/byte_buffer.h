@@ -25,6 +25,12 @@ class ByteBuffer {
         return true;
     }
     bool Append(std::string_view s) { return Append(s.data(), s.size()); }
+    // Bytes that fit without growing, and an append of at most that many.
+    std::size_t Room() const { return capacity_ - size_; }
+    void AppendInRoom(const void* data, std::size_t count) {
+        __builtin_memcpy(data_ + size_, data, count);
+        size_ += count;
+    }
     bool Append(char c) { return Append(&c, 1); }
 
     std::uint8_t* Data() const { return data_; }

@@ -3,6 +3,7 @@
 #include "platform/exit_chain.h"
 #include "platform/video_bios.h"
 #include "tarnwick/band.h"
+#include "tarnwick/output_blocks.h"
 #include "toolkit/colour_block.h"
 #include "toolkit/screen_direct.h"
 #include "toolkit/sounds.h"
@@ -21,6 +22,7 @@ constexpr std::size_t LineMax = 80, ShortLine = 45, ShortLineWidth = 46;
 void CloseFiles() {
     toolkit::CloseTextSource(); // releases the reader, whatever it read from
     (void)platform::Close(files.input);
+    (void)FlushOutputBlocks(); // the pages finished before the end are kept
     for (platform::DosFile& out : files.outputs)
         if (out.IsOpen()) (void)platform::Close(out);
 }

@@ -25,10 +25,32 @@ bool IsTrailing(char c) {
     return c == Tab || c == CR || c == Sub || c == ' ' || c == LF || c == FF;
 }
 
-std::string_view StripTrailing(std::string_view s) {
+inline std::string_view StripTrailing(std::string_view s) {
     while (!s.empty() && IsTrailing(s.back()))
         s.remove_suffix(1);
     return s;
+}
+
+// True when s holds a TAB: sixteen bytes at a time (GCC and clang vector extensions, any CPU),
+// the last sixteen overlapping the ones before.
+inline bool HasTab(std::string_view s) {
+    using Bytes = char __attribute__((vector_size(16)));
+    const std::size_t n = s.size();
+    if (n < 16) return std::memchr(s.data(), Tab, n) != nullptr;
+    const Bytes tabs = {Tab, Tab, Tab, Tab, Tab, Tab, Tab, Tab,
+                        Tab, Tab, Tab, Tab, Tab, Tab, Tab, Tab};
+    auto holdsTab = [&](const char* p) {
+        Bytes chunk;
+        std::memcpy(&chunk, p, 16);
+        const auto hits = chunk == tabs;
+        long long halves[2];
+        std::memcpy(halves, &hits, 16);
+        return (halves[0] | halves[1]) != 0;
+    };
+    const char* p = s.data();
+    for (std::size_t i = 0; i + 16 <= n; i += 16)
+        if (holdsTab(p + i)) return true;
+    return holdsTab(p + n - 16);
 }
 
 bool StartsAsBlank(char c) {
@@ -50,6 +72,7 @@ class Splitter {
     Splitter(const SplitSettings& s, const SplitHooks& hooks)
         : s_(s), hooks_(hooks), page_(PageBuffer()) {
         reversing_ = s.HeadersToReverse > 0 || s.FootersToReverse > 0;
+        plainLines_ = !reversing_ && !s.MarginsActive;
         result_.builtInMargin = reversing_;
         headersLeft_ = s.HeadersToReverse;
         pageLength_ = s.PageLength > 0 ? s.PageLength : DefaultPageLength;
@@ -80,6 +103,16 @@ class Splitter {
         return false;
     }
 
+    // The line and its CR LF with one check for room.
+    bool AppendLine(std::string_view line) {
+        if (page_.Room() >= line.size() + 2) [[likely]] {
+            page_.AppendInRoom(line.data(), line.size());
+            page_.AppendInRoom(LineEnd.data(), 2);
+            return true;
+        }
+        return Append(line) && Append(LineEnd);
+    }
+
     void ReadPieces();
     void TakePiece(std::string_view piece, toolkit::LinePiece kind, bool atEnd);
     void EndLine(std::string_view line);
@@ -95,6 +128,7 @@ class Splitter {
     std::string tabs_;
     SplitResult result_;
     bool reversing_ = false;
+    bool plainLines_ = false; // no margins, no reversal: most lines need nothing but copying
     bool formFeed_ = false;
     int parity_ = 1;
     int linesOnPage_ = 0;
@@ -135,6 +169,15 @@ void Splitter::ReadPieces() {
 
 void Splitter::TakePiece(std::string_view piece, toolkit::LinePiece kind, bool atEnd) {
     using toolkit::LinePiece;
+    // The usual line of a text without margins or reversal: whole, no tab, no form feed; it goes
+    // straight into the page.
+    if (plainLines_ && kind == LinePiece::WholeLine && !piece.empty() && piece.back() != FF &&
+        !HasTab(piece)) {
+        ++linesOnPage_;
+        piece = StripTrailing(piece);
+        if (AppendLine(piece) && linesOnPage_ >= pageLength_) BreakByLineCount();
+        return;
+    }
     if (!piece.empty() && piece.back() == FF) {
         formFeed_ = true;
         piece.remove_suffix(1);
@@ -213,7 +256,8 @@ void Splitter::EndLine(std::string_view line) {
 
 void Splitter::BreakByLineCount() {
     // A page by line count ends every pageLength lines for the whole file.
-    if (linesOnPage_ < pageLength_ || mode_ == PagingMode::ByFormFeeds) return;
+    if (linesOnPage_ < pageLength_ || mode_ == PagingMode::ByFormFeeds) [[likely]]
+        return;
     if (mode_ == PagingMode::Undecided) {
         if (result_.pageCounts[0] == 0) {
             const std::string n = toolkit::NumText(pageLength_);

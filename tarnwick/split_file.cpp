@@ -6,6 +6,7 @@
 #include "platform/same_file.h"
 #include "tarnwick/band.h"
 #include "tarnwick/closing.h"
+#include "tarnwick/output_blocks.h"
 #include "tarnwick/split_engine.h"
 #include "tarnwick/split_settings.h"
 #include "toolkit/colour_block.h"
@@ -24,7 +25,7 @@ constexpr unsigned char CtrlC = 3, Esc = 27;
 std::string shownStatus; // the status message as it stands on the band
 
 bool WritePage(void*, int output, const std::uint8_t* bytes, std::size_t count) {
-    return platform::WriteBytes(files.outputs[output - 1], bytes, count).Ok();
+    return WriteOutputPage(output, bytes, count);
 }
 
 void ShowPageCount(void*, int output, int count, const std::string& status) {
@@ -110,7 +111,14 @@ bool CreateOutputs() {
 }
 
 void RunSplit() {
-    if (!CreateOutputs()) FailWithMessages("", "Can't open .ODD & .EVN files");
+    if (!CreateOutputs()) {
+        // Saying why matters when the file to split would be the one emptied.
+        const bool isInput = platform::SameFile(settings.OddName, settings.OpenName) ||
+                             (!settings.NoSplit && platform::SameFile(settings.EvenName,
+                                                                      settings.OpenName));
+        FailWithMessages(isInput ? settings.InputName + " is the file to split" : "",
+                         "Can't open .ODD & .EVN files");
+    }
 
     SplitSettings& s = settings;
     const bool reversing = s.HeadersToReverse > 0 || s.FootersToReverse > 0;
@@ -141,7 +149,7 @@ void RunSplit() {
 
     PageBuffer().Release();
     if (hasText) toolkit::CloseTextBuffer(files.input);
-    bool closed = true;
+    bool closed = FlushOutputBlocks();
     for (platform::DosFile& out : files.outputs)
         if (out.IsOpen()) closed = platform::Close(out).Ok() && closed;
     if (!closed) FailWithMessages("", "Help!  Can't write");
