@@ -35,6 +35,7 @@ void Run(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    platform::OpenClosedStandardHandles();
     platform::InstallExitChain();
     try {
         Run(argc, argv);
