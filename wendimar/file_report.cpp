@@ -14,12 +14,13 @@ namespace {
 std::string Num(std::uint64_t value) { return std::to_string(value); }
 
 // Pads t to the column where the next field starts; a field that already reached it still
-// gets one blank, so two fields never run together.
+// ends with a blank, so two fields never run together.
 void PadToField(std::string& t, std::size_t column) {
-    if (t.size() >= column)
-        t += ' ';
-    else
+    if (t.size() >= column) {
+        if (t.back() != ' ') t += ' ';
+    } else {
         PadTo(t, column);
+    }
 }
 
 std::string FirstLine(std::string& t, const ScanState& scan, const FileCount& count,
