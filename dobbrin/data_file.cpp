@@ -2,11 +2,12 @@
 
 #include "dobbrin/run_state.h"
 #include "dobbrin/stop_program.h"
+#include "platform/host_file.h"
 #include "printerdata/loader.h"
 #include "printerdata/printer_data.h"
 #include "toolkit/files.h"
-#include "toolkit/std_handles.h"
 #include "toolkit/path_search.h"
+#include "toolkit/std_handles.h"
 
 namespace dobbrin {
 
@@ -36,6 +37,9 @@ void FindAndLoadData() {
     }
     if (found.outcome == toolkit::PathSearchResult::Missing)
         StopProgram(true, "Can't find " + run.DataFileName);
+    // The output is opened, not yet emptied: it must not be the data about to be read.
+    if (platform::IsOpenFile(run.Out, run.DataFileName))
+        StopProgram(true, "Can't open " + run.OutFile + ": it is the data file");
     const std::optional<printerdata::DataError> failed =
         printerdata::LoadPrinterData(printerdata::printerData, run.DataFileName);
     if (!failed) return;
