@@ -6,6 +6,7 @@
 
 #include "dobbrin/run.h"
 #include "dobbrin/stop_program.h"
+#include "platform/console.h"
 #include "platform/exit_chain.h"
 #include "platform/keyboard.h"
 #include "printerdata/printer_data.h"
@@ -13,6 +14,7 @@
 #include "toolkit/script_input.h"
 
 int main(int argc, char** argv) {
+    platform::OpenClosedStandardHandles();
     platform::InstallExitChain();
     toolkit::UseKorvanColourBlock();
     // Keys typed ahead and redirected input go into the script buffer, which Dobbrin never reads.

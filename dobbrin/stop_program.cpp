@@ -48,7 +48,7 @@ void StopProgram(bool isError, std::string_view msg) {
     toolkit::WriteStdOut(text + "\r\n");
     if (isError) toolkit::AlarmOff();
     CloseAndFree();
-    platform::ExitProgram(isError ? 1 : 0);
+    platform::ExitProgram(toolkit::ExitCodeAfterStdOut("dobbrin", isError ? 1 : 0));
 }
 
 void LoaderError(std::string_view msg) {

@@ -8,6 +8,7 @@
 #include "korvan/menu.h"
 #include "korvan/output_channel.h"
 #include "korvan/start_up.h"
+#include "platform/console.h"
 #include "platform/exit_chain.h"
 #include "printerdata/exit_routines.h"
 #include "toolkit/blink.h"
@@ -16,6 +17,7 @@
 #include "toolkit/script_input.h"
 
 int main(int argc, char** argv) {
+    platform::OpenClosedStandardHandles();
     platform::InstallExitChain();
     toolkit::UseKorvanColourBlock();
     // Module start-ups: the display's rows and the DOS attribute, the script input, the blink

@@ -36,6 +36,10 @@ bool IsOpenFile(const DosFile& file, std::string_view dosName) {
     return named && SameInode(open, *named);
 }
 
+bool EntryExists(std::string_view dosName) {
+    return StatOf(dosName).has_value();
+}
+
 bool IsHostPathWord(std::string_view word) {
     for (std::size_t slash = word.find('/', 1); slash != std::string_view::npos;
          slash = word.find('/', slash + 1)) {

@@ -14,6 +14,10 @@ bool SameFile(std::string_view dosNameA, std::string_view dosNameB);
 // True when dosName names the file that is open in file.
 bool IsOpenFile(const DosFile& file, std::string_view dosName);
 
+// True when the DOS name names an existing entry of any kind (a file, a folder, a device), links
+// followed; it is never opened.
+bool EntryExists(std::string_view dosName);
+
 // True when the argument word is a host path: its text up to some "/" after the first
 // character (a leading "/" included) is an existing folder ("notes/a.txt", "/tmp/x.prn",
 // "../x", "/dev/null"). Other words keep their DOS reading ("/L60/T4", "chapter.txt/V"), and

@@ -33,8 +33,11 @@ std::uint64_t CountSpec(const std::string& spec, RunState& run, StopPoll* stopKe
         }
         const std::string directory = DirectoryPart(spec);
         std::uint64_t pages = 0;
-        for (; found; found = platform::FindNext(search))
+        for (; found; found = platform::FindNext(search)) {
+            // The report file being written is no file to count.
+            if (IsReportFile(directory + found->name)) continue;
             pages += CountFile(directory + found->name, run, stopKeys);
+        }
         return pages;
     }
     if (spec.empty() || spec.back() == ':' || spec.back() == '\\') {
@@ -46,18 +49,9 @@ std::uint64_t CountSpec(const std::string& spec, RunState& run, StopPoll* stopKe
 
 } // namespace
 
-bool CountsFile(const std::vector<std::string>& specs, const std::string& name) {
-    for (const std::string& spec : specs) {
-        if (!HasWildcards(spec)) {
-            if (platform::SameFile(spec, name)) return true;
-            continue;
-        }
-        platform::FileSearch search;
-        const std::string directory = DirectoryPart(spec);
-        for (platform::Result<platform::FoundFile> found = platform::FindFirst(spec, SearchMask, search);
-             found; found = platform::FindNext(search))
-            if (platform::SameFile(directory + found->name, name)) return true;
-    }
+bool NamesFile(const std::vector<std::string>& specs, const std::string& name) {
+    for (const std::string& spec : specs)
+        if (!HasWildcards(spec) && platform::SameFile(spec, name)) return true;
     return false;
 }
 

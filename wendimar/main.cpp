@@ -23,7 +23,7 @@ void Run(int argc, char** argv) {
     const std::vector<std::string> specs = wendimar::GatherEntries(params, run);
     wendimar::OutputFailures failures;
     if (run.ToReportFile || run.ToPrinter) {
-        const bool reportFileIsCounted = run.ToReportFile && wendimar::CountsFile(specs, run.ReportFileName);
+        const bool reportFileIsCounted = run.ToReportFile && wendimar::NamesFile(specs, run.ReportFileName);
         failures = wendimar::OpenOutputs(run, reportFileIsCounted);
     }
     wendimar::WriteReport(specs, run, failures);
@@ -35,6 +35,7 @@ void Run(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    platform::OpenClosedStandardHandles();
     platform::InstallExitChain();
     try {
         Run(argc, argv);

@@ -6,6 +6,7 @@
 #include "platform/device.h"
 #include "platform/dos_file.h"
 #include "platform/exit_chain.h"
+#include "platform/host_file.h"
 #include "wendimar/cp437.h"
 
 namespace wendimar {
@@ -102,6 +103,10 @@ OutputFailures OpenOutputs(RunState& run, bool reportFileIsCounted) {
         }
     }
     return failures;
+}
+
+bool IsReportFile(const std::string& name) {
+    return platform::IsOpenFile(reportFile, name);
 }
 
 void CloseReportFile() {

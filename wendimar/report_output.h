@@ -32,12 +32,15 @@ struct OutputFailures {
 
 // Prepares the copies run asks for: creates (or empties) run.ReportFileName, and opens the
 // printer and sends it one CR as a test. A copy that fails is switched off in run and noted.
-// A report file that is one of the files to count is never created (it would replace the
-// text before it is counted).
+// A report file that a spec names is never created (it would replace the text before it is
+// counted).
 OutputFailures OpenOutputs(RunState& run, bool reportFileIsCounted);
 
 // The failed report file on handle 2: "wendimar: NAME: reason".
 void TellReportFileFailure(const RunState& run, const OutputFailures& failures);
+
+// True when name is the report file being written, under any name.
+bool IsReportFile(const std::string& name);
 
 // Closes the report file; a close that fails ends the program like a write error.
 void CloseReportFile();

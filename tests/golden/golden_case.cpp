@@ -135,6 +135,12 @@ RunResult RunProgram(const fs::path& program, const std::vector<std::string>& ar
         ::close(outPipe[1]);
         ::close(errPipe[0]);
         ::close(errPipe[1]);
+        if (!setup.stdoutPath.empty()) {
+            const int out = ::open(setup.stdoutPath.c_str(), O_WRONLY);
+            if (out < 0) ::_exit(124);
+            ::dup2(out, 1);
+            ::close(out);
+        }
         for (const int fd : setup.closedDescriptors) ::close(fd);
         if (setup.addressSpaceLimit > 0) {
             const struct rlimit limit {setup.addressSpaceLimit, setup.addressSpaceLimit};

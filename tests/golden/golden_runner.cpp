@@ -58,7 +58,8 @@ std::vector<std::string> CaseArguments(const fs::path& caseDir, const fs::path& 
 }
 
 // The case's "setup" lines: "close N" closes descriptor N (0, 1 or 2) as the program starts,
-// "address-space BYTES" limits its address space.
+// "address-space BYTES" limits its address space, "stdout PATH" opens PATH as its standard
+// output (so the recorded stdout stays empty).
 golden::RunSetup CaseSetup(const fs::path& caseDir) {
     golden::RunSetup setup;
     for (const std::string& line : golden::FileLines(caseDir / "setup")) {
@@ -67,6 +68,7 @@ golden::RunSetup CaseSetup(const fs::path& caseDir) {
         const std::string value = blank == std::string::npos ? "" : line.substr(blank + 1);
         if (word == "close") setup.closedDescriptors.push_back(std::stoi(value));
         else if (word == "address-space") setup.addressSpaceLimit = std::stoull(value);
+        else if (word == "stdout") setup.stdoutPath = value;
         else if (!line.empty()) ADD_FAILURE() << caseDir << ": unknown setup line " << line;
     }
     return setup;
