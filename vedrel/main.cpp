@@ -11,6 +11,7 @@
 #include "toolkit/std_handles.h"
 #include "vedrel/enter_string.h"
 #include "vedrel/flow.h"
+#include "vedrel/output_file.h"
 #include "vedrel/usage.h"
 
 int main(int argc, char** argv) {
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     toolkit::InitDisplay();
     toolkit::InitScript(toolkit::CommandTail(argc, argv), toolkit::ScriptVariant::VedrelTarnwick);
     toolkit::StartBlinkMode(toolkit::BlinkLife::VedrelTarnwick);
+    platform::AddExitHandler(vedrel::CloseOutputAtExit);
     vedrel::InstallHooks();
     vedrel::RunVedrel(params);
 }

@@ -97,3 +97,11 @@ bool CloseOutput() {
 }
 
 } // namespace vedrel
+
+namespace vedrel {
+
+void CloseOutputAtExit() {
+    if (output.open) (void)CloseOutput();
+}
+
+} // namespace vedrel

@@ -27,5 +27,8 @@ bool OutputOpen();
 // Writes the rest of the block and closes the file; true when everything was written. Closing
 // an output that is not open is true and does nothing.
 bool CloseOutput();
+// The exit step: an output still open (a signal ended the run) gets what its block holds and is
+// closed, so the pages made so far are kept whole.
+void CloseOutputAtExit();
 
 } // namespace vedrel

@@ -37,16 +37,22 @@ bool IsTrailing(char c) {
 bool MayHoldTabOrCr(std::string_view s) {
     constexpr std::uint64_t Ones = 0x0101010101010101u, Highs = 0x8080808080808080u;
     constexpr std::uint64_t Below = Ones * 14;
-    const char* p = s.data();
-    std::size_t n = s.size();
-    for (; n >= 8; p += 8, n -= 8) {
+    const auto anyBelow = [](const char* at) {
         std::uint64_t x;
-        std::memcpy(&x, p, 8);
-        if (((x - Below) & ~x & Highs) != 0) return true;
+        std::memcpy(&x, at, 8);
+        return ((x - Below) & ~x & Highs) != 0;
+    };
+    const char* p = s.data();
+    const std::size_t n = s.size();
+    if (n < 8) {
+        for (std::size_t i = 0; i < n; ++i)
+            if (static_cast<unsigned char>(p[i]) < 14) return true;
+        return false;
     }
-    for (; n > 0; ++p, --n)
-        if (static_cast<unsigned char>(*p) < 14) return true;
-    return false;
+    for (std::size_t i = 0; i + 8 <= n; i += 8)
+        if (anyBelow(p + i)) return true;
+    // The last eight bytes, overlapping the words already tested, instead of a byte loop.
+    return anyBelow(p + n - 8);
 }
 
 [[noreturn]] void Disappeared() {

@@ -66,8 +66,14 @@ void WriteParts(std::string_view text, std::string_view ending, bool holdsCr = t
 }
 
 void WriteComposed(Block block, int variant, int lines) {
-    for (int i = 0; i < lines && i < LinesPerVariant; ++i)
-        WriteLine(ComposeLine(header.variant[block][variant].line[i]));
+    for (int i = 0; i < lines && i < LinesPerVariant; ++i) {
+        const HeaderLine& line = header.variant[block][variant].line[i];
+        // A blank line lays out as nothing at all; it need not be composed on every page.
+        if (LineIsBlank(line))
+            WriteLine("");
+        else
+            WriteLine(ComposeLine(line));
+    }
 }
 
 } // namespace

@@ -12,8 +12,6 @@ namespace vedrel {
 
 namespace {
 
-bool answerWithoutTerminal = false;
-
 char Upper(std::uint8_t c) {
     return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
 }
@@ -21,11 +19,7 @@ char Upper(std::uint8_t c) {
 } // namespace
 
 void NeedTerminal() {
-    if (!answerWithoutTerminal && !platform::TerminalAvailable()) FatalError(NoTerminalMessage);
-}
-
-void AnswerWithoutTerminal(bool on) {
-    answerWithoutTerminal = on;
+    if (!platform::TerminalAvailable()) FatalError(NoTerminalMessage);
 }
 
 toolkit::KeyRead AskKey() {

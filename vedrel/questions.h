@@ -14,8 +14,6 @@ inline constexpr std::string_view NoTerminalMessage =
 
 // Ends the run (exit code 1) when no terminal can answer a question.
 void NeedTerminal();
-// Tests that feed keys through the keyboard reader answer without a terminal.
-void AnswerWithoutTerminal(bool on);
 
 // One key of an answer (the keyboard reader's, so tests can feed it).
 toolkit::KeyRead AskKey();

@@ -57,7 +57,13 @@ TEST(Vedrel, FileQuestionsCheckNamesAndTheRunEndsWithDone) {
     // The output question proposes the next numbered name.
     ASSERT_TRUE(term.WaitForText("Where to put it:  CH1.001"));
     EXPECT_EQ(term.FindText("Paginating:  CH1.TXT"), (Position{2, 2}));
-    ASSERT_TRUE(term.Press("\r"));
+    // An output that cannot be made, then the input itself: both refused, nothing emptied.
+    ASSERT_TRUE(term.Press("nodir/x.out\r"));
+    ASSERT_TRUE(term.WaitForText("Can't write to    NODIR/X.OUT"));
+    ASSERT_TRUE(term.Press("ch1.txt\r"));
+    ASSERT_TRUE(term.WaitForText("Can't write to    CH1.TXT"));
+    EXPECT_EQ(run.dir.ReadFile("CH1.TXT"), ShortText);
+    ASSERT_TRUE(term.Press("ch1.001\r"));
 
     // No header file anywhere: the dialog proposes none; Ctrl+Enter takes the default footer.
     ASSERT_TRUE(term.WaitForText("<Ctrl-CR> for default"));
@@ -127,6 +133,29 @@ TEST(Vedrel, HeaderDialogAcceptsTheFoundFileOrTakesATypedName) {
         EXPECT_NE(out.find(typeName ? "From mine.hdr" : "From vedrel.hdr"), std::string::npos)
             << out;
         EXPECT_TRUE(term.FindText(typeName ? "Header:      MINE.HDR" : "Header:      VEDREL.HDR"));
+    }
+}
+
+TEST(Vedrel, HeaderDialogNoneClearedOrEsc) {
+    // NONE typed, the field cleared (a blank alone), Esc.
+    for (const std::string_view answer :
+         {std::string_view("none\r"), std::string_view(" \r"), Key::Esc}) {
+        const bool none = answer != Key::Esc;
+        SCOPED_TRACE(answer);
+        VedrelRun run;
+        run.dir.WriteFile("CH1.TXT", ShortText);
+        run.dir.WriteFile("VEDREL.HDR", "{.H1L:From vedrel.hdr}\r\n");
+        ASSERT_TRUE(run.Start({"ch1.txt", "out.txt"}));
+        TestTerminal& term = run.term;
+        ASSERT_TRUE(term.WaitForText("<CR> accepts this"));
+        ASSERT_TRUE(term.WaitQuiet());
+        ASSERT_TRUE(term.Type(answer));
+        EXPECT_EQ(term.WaitExit(), ExitStatus::Code(none ? 0 : 1));
+        EXPECT_TRUE(ClosingMessage(term, 1, none ? "Done." : "Nothing venture, nothing win."));
+        if (none) {
+            EXPECT_TRUE(term.FindText("Header:      None"));
+            EXPECT_EQ(run.dir.ReadFile("out.txt"), "\r\n\r\nHello\r\nWorld\r\n\f");
+        }
     }
 }
 
