@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/keyboard.h"
-#include "platform/same_file.h"
+#include "platform/file_identity.h"
 #include "tarnwick/band.h"
 #include "tarnwick/closing.h"
 #include "tarnwick/output_blocks.h"
@@ -97,7 +97,7 @@ bool CreateOutputs() {
     const int count = settings.NoSplit ? 1 : 2;
     // An output that is the input itself would be emptied before it is read.
     for (int i = 0; i < count; ++i)
-        if (platform::SameFile(names[i], settings.OpenName)) return false;
+        if (platform::SameExistingFile(names[i], settings.OpenName)) return false;
     for (int i = 0; i < count; ++i) {
         platform::Result<platform::DosFile> made = platform::CreateFile(names[i], 1);
         if (!made) {
@@ -113,8 +113,8 @@ bool CreateOutputs() {
 void RunSplit() {
     if (!CreateOutputs()) {
         // Saying why matters when the file to split would be the one emptied.
-        const bool isInput = platform::SameFile(settings.OddName, settings.OpenName) ||
-                             (!settings.NoSplit && platform::SameFile(settings.EvenName,
+        const bool isInput = platform::SameExistingFile(settings.OddName, settings.OpenName) ||
+                             (!settings.NoSplit && platform::SameExistingFile(settings.EvenName,
                                                                       settings.OpenName));
         FailWithMessages(isInput ? settings.InputName + " is the file to split" : "",
                          "Can't open .ODD & .EVN files");
