@@ -79,7 +79,7 @@ void RunDobbrin(const std::vector<std::string>& args, const KeySource& keys) {
     const CommandLine line = ParseCommandLine(args);
     if (line.ShowUsage) {
         toolkit::WriteStdOut(UsageText());
-        platform::ExitProgram(0);
+        platform::ExitProgram(toolkit::ExitCodeAfterStdOut("dobbrin", 0));
     }
     run.ReadFile = line.ReadFile;
     OpenReadFile();

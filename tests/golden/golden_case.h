@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace golden {
@@ -19,6 +20,7 @@ struct RunSetup {
     std::vector<int> closedDescriptors; // of 0, 1 and 2: closed when the program starts
     unsigned long long addressSpaceLimit = 0; // bytes of RLIMIT_AS; 0 leaves the limit alone
     std::string stdoutPath; // a file opened as standard output instead of the captured pipe
+    std::vector<std::pair<std::string, std::string>> hardLinks; // new name, existing name (in workDir)
 };
 
 // Runs program with args in workDir, in a session of its own with no controlling terminal,

@@ -59,7 +59,8 @@ std::vector<std::string> CaseArguments(const fs::path& caseDir, const fs::path& 
 
 // The case's "setup" lines: "close N" closes descriptor N (0, 1 or 2) as the program starts,
 // "address-space BYTES" limits its address space, "stdout PATH" opens PATH as its standard
-// output (so the recorded stdout stays empty).
+// output (so the recorded stdout stays empty), "hard-link NEW EXISTING" makes NEW a second name
+// of the case's file EXISTING (git keeps no hard links).
 golden::RunSetup CaseSetup(const fs::path& caseDir) {
     golden::RunSetup setup;
     for (const std::string& line : golden::FileLines(caseDir / "setup")) {
@@ -69,6 +70,11 @@ golden::RunSetup CaseSetup(const fs::path& caseDir) {
         if (word == "close") setup.closedDescriptors.push_back(std::stoi(value));
         else if (word == "address-space") setup.addressSpaceLimit = std::stoull(value);
         else if (word == "stdout") setup.stdoutPath = value;
+        else if (word == "hard-link") {
+            const std::size_t split = value.find(' ');
+            setup.hardLinks.emplace_back(value.substr(0, split),
+                                         split == std::string::npos ? "" : value.substr(split + 1));
+        }
         else if (!line.empty()) ADD_FAILURE() << caseDir << ": unknown setup line " << line;
     }
     return setup;
@@ -106,6 +112,12 @@ class GoldenCase : public testing::Test {
         if (fs::exists(caseDir_ / "files"))
             fs::copy(caseDir_ / "files", workDir,
                      fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+        for (const auto& [name, existing] : setup.hardLinks) {
+            std::error_code failed;
+            fs::create_hard_link(workDir / existing, workDir / name, failed);
+            ASSERT_FALSE(failed) << caseDir_ << ": hard-link " << name << " " << existing << ": "
+                                 << failed.message();
+        }
 
         const fs::path stdinPath = fs::exists(caseDir_ / "stdin") ? caseDir_ / "stdin" : fs::path("/dev/null");
         const golden::RunResult run =
