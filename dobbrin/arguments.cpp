@@ -1,5 +1,6 @@
 #include "dobbrin/arguments.h"
 
+#include "platform/host_file.h"
 #include "toolkit/strings.h"
 
 namespace dobbrin {
@@ -38,7 +39,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string word = Prepared(args[i]);
-        if (StartsWith(word, "/D")) {
+        if (platform::IsHostPathWord(args[i])) {
+            line.OutWords.push_back(word); // "/boot/x.prn" is a file, not /B
+        } else if (StartsWith(word, "/D")) {
             line.DataFileName = SwitchValue(word, args, i);
         } else if (StartsWith(word, "/B")) {
             line.Batch = true;

@@ -21,7 +21,8 @@ struct CommandLine {
 };
 
 // Sorts the arguments (argv without the program name). Never fails: what is wrong with a word
-// shows when it is used.
+// shows when it is used. A word that is a host path ("/boot/x.prn", "notes/out.txt") is an
+// output, never a switch.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 // A valid 16-bit integer: an optional sign and decimal digits, from -32768 to 32767.

@@ -1,7 +1,5 @@
 #include "dobbrin/copy_loop.h"
 
-#include <algorithm>
-
 #include "dobbrin/marker_scanner.h"
 #include "dobbrin/output.h"
 #include "dobbrin/output_block.h"
@@ -19,19 +17,17 @@ namespace {
 
 } // namespace
 
-void CopyOnce(const MarkerTable& table) {
-    if (!platform::Seek(run.In, 0)) MisReading();
+void CopyOnce(const MarkerTable& table, bool first) {
+    // Only a further copy goes back to the start, so a pipe or a device is read once.
+    if (!first && !platform::Seek(run.In, 0)) MisReading();
     OutputBlock out{run.OutBlock, run.OutBlockSize, 0, WriteOutput};
     const ByteSink sink = OutputBlockSink(out);
     MarkerScanner scanner{&table, {}};
-    std::uint64_t remaining = run.ReadFileSize;
-    while (remaining > 0) {
-        const std::size_t asked =
-            static_cast<std::size_t>(std::min<std::uint64_t>(run.InBlockSize, remaining));
-        platform::Result<std::size_t> got = platform::ReadBytes(run.In, run.InBlock, asked);
-        if (!got || got.Value() != asked) MisReading();
-        remaining -= asked;
-        ScanBlock(scanner, {run.InBlock, asked}, sink);
+    for (;;) {
+        platform::Result<std::size_t> got = platform::ReadBytes(run.In, run.InBlock, run.InBlockSize);
+        if (!got) MisReading();
+        if (got.Value() == 0) break;
+        ScanBlock(scanner, {run.InBlock, got.Value()}, sink);
         WriteOutBlock(out);
     }
     FinishScan(scanner, sink);

@@ -5,10 +5,11 @@
 
 namespace dobbrin {
 
-// Reads readfile from its start, run.ReadFileSize bytes in blocks of run.InBlockSize, scans
-// them as one stream and writes the output block once per input block (and before it would run
-// over). Stops the program with "Mis-reading in " + readfile when a read brings fewer bytes than
-// asked for, and with the output's errors.
-void CopyOnce(const MarkerTable& table);
+// Reads readfile to its end (whatever size it gave) in blocks of run.InBlockSize, scans them as
+// one stream and writes the output block once per input block (and before it would run over).
+// The first copy reads from where the file stands, a further one goes back to the start.
+// Stops the program with "Mis-reading in " + readfile when a read or that seek fails, and
+// with the output's errors.
+void CopyOnce(const MarkerTable& table, bool first);
 
 } // namespace dobbrin

@@ -7,7 +7,7 @@
 #include "dobbrin/stop_program.h"
 #include "korvan/printer_writers.h"
 #include "platform/device.h"
-#include "platform/dos_name.h"
+#include "platform/host_file.h"
 #include "platform/printer_port.h"
 
 namespace dobbrin {
@@ -24,11 +24,10 @@ void CloseEarlierFile() {
     run.OutCreated = false;
 }
 
-// The output would replace the file being read, before a byte of it was copied.
+// The output would replace the file being read, before a byte of it was copied. The files are
+// compared, not the names, so a link or a linked folder cannot empty the readfile either.
 bool IsTheReadFile(const std::string& word) {
-    const auto out = platform::HostPathForExisting(word);
-    const auto in = platform::HostPathForExisting(run.ReadFile);
-    return out && in && !out->empty() && *out == *in;
+    return platform::IsOpenFile(run.In, word);
 }
 
 [[noreturn]] void WritingInterrupted() {

@@ -41,8 +41,10 @@ void AllocateBlocks() {
     platform::Result<std::uint64_t> size = platform::SizeOf(run.In);
     if (!size) StopProgram(true, "Mis-reading in " + run.ReadFile);
     run.ReadFileSize = size.Value();
-    if (run.ReadFileSize == 0) return;
-    run.InBlockSize = InBlockSizeFor(platform::LargestFreeBlock(), run.ReadFileSize);
+    // The size only sizes the block: a device or a procfs file says 0 and still has bytes, and
+    // the copy reads to the end whatever the size said.
+    const std::uint64_t planned = run.ReadFileSize == 0 ? InBlockMax : run.ReadFileSize;
+    run.InBlockSize = InBlockSizeFor(platform::LargestFreeBlock(), planned);
     if (run.InBlockSize > 0) run.InBlock = static_cast<char*>(platform::Allocate(run.InBlockSize));
     if (run.InBlock == nullptr) {
         run.InBlockSize = 0;
@@ -77,7 +79,7 @@ void RunDobbrin(const std::vector<std::string>& args, const KeySource& keys) {
     const CommandLine line = ParseCommandLine(args);
     if (line.ShowUsage) {
         toolkit::WriteStdOut(UsageText());
-        platform::ExitProgram(0);
+        platform::ExitProgram(toolkit::ExitCodeAfterStdOut("dobbrin", 0));
     }
     run.ReadFile = line.ReadFile;
     OpenReadFile();
@@ -89,7 +91,7 @@ void RunDobbrin(const std::vector<std::string>& args, const KeySource& keys) {
     if (yes) {
         StartOutput();
         for (int copy = 0; copy < run.Copies; ++copy)
-            CopyOnce(table);
+            CopyOnce(table, copy == 0);
     } else {
         DropUnusedOutput();
     }

@@ -18,8 +18,10 @@ namespace {
 
 constexpr std::size_t MessageMax = 80;
 
-// Readfile and the output closed (errors ignored), the blocks given back.
+// Readfile and the output closed (errors ignored), the blocks given back. An output file that
+// Dobbrin created and never started to fill goes again, so a stop leaves no empty file behind.
 void CloseAndFree() {
+    DropUnusedOutput();
     if (run.In.IsOpen()) (void)platform::Close(run.In);
     if (run.Out.IsOpen()) (void)platform::Close(run.Out);
     if (run.InBlock != nullptr) platform::Release(run.InBlock, run.InBlockSize);
@@ -46,7 +48,7 @@ void StopProgram(bool isError, std::string_view msg) {
     toolkit::WriteStdOut(text + "\r\n");
     if (isError) toolkit::AlarmOff();
     CloseAndFree();
-    platform::ExitProgram(isError ? 1 : 0);
+    platform::ExitProgram(toolkit::ExitCodeAfterStdOut("dobbrin", isError ? 1 : 0));
 }
 
 void LoaderError(std::string_view msg) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/host_file.h"
 #include "toolkit/strings.h"
 
 namespace korvan {
@@ -49,15 +50,33 @@ std::string DataFileNameOf(std::string_view argument) {
     return std::string(toolkit::CutTo(argument, BareNameMax)) + ".DAT";
 }
 
+std::string HostDataFileNameOf(std::string_view path) {
+    std::string name = toolkit::UpperCase(path);
+    if (name.find('.', name.find_last_of('/') + 1) == std::string::npos) name += ".DAT";
+    return name;
+}
+
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& line) {
     std::vector<std::string> words;
-    for (const std::string& arg : args)
-        if (!arg.empty()) words.push_back(toolkit::UpperCase(toolkit::CutTo(arg, ArgumentMax)));
+    bool firstIsHostPath = false;
+    for (const std::string& arg : args) {
+        if (arg.empty()) continue;
+        if (words.empty() && platform::IsHostPathWord(arg)) {
+            // A host path is a data file, however it starts, and is never cut.
+            firstIsHostPath = true;
+            words.push_back(arg);
+            continue;
+        }
+        words.push_back(toolkit::UpperCase(toolkit::CutTo(arg, ArgumentMax)));
+    }
     if (words.empty()) return false;
 
     std::size_t next = 0;
     const char lead = words[0][0];
-    if (lead != '+' && lead != '-' && lead != '/') {
+    if (firstIsHostPath) {
+        line.DataFileName = HostDataFileNameOf(words[0]);
+        next = 1;
+    } else if (lead != '+' && lead != '-' && lead != '/') {
         line.DataFileName = DataFileNameOf(words[0]);
         next = 1;
     }

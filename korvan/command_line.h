@@ -45,5 +45,8 @@ CommandEntry ParseInstructionArgument(std::string_view s);
 // The data-file name of argument 1 (already upper-cased): as it is when it holds a ".", else
 // its first 8 characters and ".DAT".
 std::string DataFileNameOf(std::string_view argument);
+// The data-file name of a first argument that is a host path ("/srv/printers/laserjet"): the
+// whole path upper-cased, with ".DAT" when its last part has no ".".
+std::string HostDataFileNameOf(std::string_view path);
 
 } // namespace korvan

@@ -1,5 +1,6 @@
 // Korvan: sets a printer up, from a menu of the instructions a printer-data file names, or
 // straight from the command line (KORVAN +BO -IT +LM\10).
+#include <new>
 #include <string>
 #include <vector>
 
@@ -7,13 +8,16 @@
 #include "korvan/menu.h"
 #include "korvan/output_channel.h"
 #include "korvan/start_up.h"
+#include "platform/console.h"
 #include "platform/exit_chain.h"
+#include "printerdata/exit_routines.h"
 #include "toolkit/blink.h"
 #include "toolkit/colour_block.h"
 #include "toolkit/display.h"
 #include "toolkit/script_input.h"
 
 int main(int argc, char** argv) {
+    platform::OpenClosedStandardHandles();
     platform::InstallExitChain();
     toolkit::UseKorvanColourBlock();
     // Module start-ups: the display's rows and the DOS attribute, the script input, the blink
@@ -24,6 +28,11 @@ int main(int argc, char** argv) {
     korvan::InstallOutputChannel();
     korvan::StartMenuModule();
 
-    korvan::StartUp(std::vector<std::string>(argv + 1, argv + argc));
-    korvan::RunMainLoop();
+    try {
+        korvan::StartUp(std::vector<std::string>(argv + 1, argv + argc));
+        korvan::RunMainLoop();
+    } catch (const std::bad_alloc&) {
+        // Whatever ran out, the program ends with its own message, never an abort.
+        printerdata::FatalError("Not enough memory");
+    }
 }

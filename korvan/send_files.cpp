@@ -7,6 +7,7 @@
 #include "korvan/prompts.h"
 #include "korvan/send_file.h"
 #include "platform/find_file.h"
+#include "platform/host_file.h"
 #include "toolkit/lineedit.h"
 
 namespace korvan {
@@ -21,6 +22,12 @@ constexpr char Esc = 27;
 // "Printer"), whatever name an earlier F9 left behind.
 std::string OutputName() {
     return channel.OutMode == BiosPrinter ? std::string() : channel.OutName;
+}
+
+// The output file itself, under its own name or any other (a link, another folder's path).
+bool IsTheOutput(const std::string& name) {
+    return name == OutputName() ||
+           (channel.OutMode == OutFile && platform::IsOpenFile(channel.Output.file, name));
 }
 
 // Copies one file and shows how it went; the outcome for the series.
@@ -45,7 +52,7 @@ void SendSeries(const std::string& pattern, const std::string& verb) {
     for (;;) {
         const std::string full = dir + found.Value().name;
         bool again = false;
-        if (full != OutputName()) {
+        if (!IsTheOutput(full)) {
             const char answer =
                 AskOneKey("Want to " + verb + " " + full + "?    (<Esc> to quit " + verb + "ing)",
                           std::string("YN") + Esc, 24);
@@ -83,7 +90,7 @@ void SendFiles() {
     } else if (name.find_first_of("*?") != std::string::npos) {
         SendSeries(name, verb);
     } else if (!name.empty()) {
-        if (name == OutputName())
+        if (IsTheOutput(name))
             PressAnyKey("Can't copy " + channel.OutName + " to itself.", 24, ShownMs);
         else
             (void)SendAndReport(name);

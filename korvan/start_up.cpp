@@ -56,7 +56,15 @@ void PrepareMenuDisplay() {
 }
 
 void FindDataFile() {
-    if (toolkit::FindOnPath(korvanState.DataFileName)) return;
+    const toolkit::PathSearchResult found = toolkit::FindReadableOnPath(korvanState.DataFileName);
+    if (found.outcome == toolkit::PathSearchResult::Found) return;
+    if (found.outcome == toolkit::PathSearchResult::Unreadable) {
+        // Found, so the search stops: the reason goes to handle 2, the message is the loader's.
+        toolkit::WriteStdErr("korvan: " + korvanState.DataFileName + ": " +
+                             platform::FailureText(found.failure) + "\n");
+        if (!program.MenuMode) toolkit::WriteStdOut(program.TitleLine + "\r\n");
+        printerdata::FatalError("Can't read " + korvanState.DataFileName);
+    }
     // Even with /Q: a batch file's log then shows which program could not start.
     if (!program.MenuMode) toolkit::WriteStdOut(program.TitleLine + "\r\n");
     printerdata::FatalError("Can't find " + korvanState.DataFileName);

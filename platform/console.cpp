@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -25,6 +26,7 @@ constexpr std::size_t OutCapacity = 64 * 1024;
 char outBuffer[OutCapacity];
 std::size_t outUsed = 0;
 bool hooksAdded = false;
+std::optional<Failure> firstWriteFailure; // of handle 1
 
 constexpr std::size_t InCapacity = 16 * 1024;
 unsigned char inBuffer[InCapacity];
@@ -44,6 +46,14 @@ void AddHooks() {
 
 Status WriteFailure(int err) {
     return Failure{DosErrorFromErrno(err, DosError::DiskWriteError), err};
+}
+
+// The result of a write to handle 1, the first failure kept.
+Status StdOutResult(int err) {
+    if (err == 0) return {};
+    const Status failed = WriteFailure(err);
+    if (!firstWriteFailure) firstWriteFailure = failed.Error();
+    return failed;
 }
 
 bool InputWaiting() {
@@ -98,10 +108,7 @@ Status WriteStdOut(std::string_view text) {
         Status flushed = FlushStdOut();
         if (!flushed) return flushed;
     }
-    if (text.size() >= OutCapacity) {
-        int err = WriteAllToFd(StdOutFd, text.data(), text.size());
-        return err != 0 ? WriteFailure(err) : Status{};
-    }
+    if (text.size() >= OutCapacity) return StdOutResult(WriteAllToFd(StdOutFd, text.data(), text.size()));
     std::memcpy(outBuffer + outUsed, text.data(), text.size());
     outUsed += text.size();
     return {};
@@ -112,8 +119,23 @@ Status FlushStdOut() {
     // Emptied first: a signal arriving during the write must not send these bytes twice.
     std::size_t count = outUsed;
     outUsed = 0;
-    int err = WriteAllToFd(StdOutFd, outBuffer, count);
-    return err != 0 ? WriteFailure(err) : Status{};
+    return StdOutResult(WriteAllToFd(StdOutFd, outBuffer, count));
+}
+
+std::optional<Failure> StdOutWriteFailure() {
+    return firstWriteFailure;
+}
+
+void OpenClosedStandardHandles() {
+    for (int fd = StdInFd; fd <= StdErrFd; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        // open gives the lowest free descriptor, which is this one.
+        const int opened = ::open("/dev/null", fd == StdInFd ? O_RDONLY : O_WRONLY);
+        if (opened >= 0 && opened != fd) {
+            ::dup2(opened, fd);
+            ::close(opened);
+        }
+    }
 }
 
 Status WriteStdErr(std::string_view text) {

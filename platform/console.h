@@ -15,6 +15,13 @@ Status WriteStdOut(std::string_view text);
 Status WriteStdErr(std::string_view text);
 Status FlushStdOut();
 
+// The reason of the first write to handle 1 that failed (at once or when flushed), if any.
+std::optional<Failure> StdOutWriteFailure();
+
+// Opens /dev/null on each of descriptors 0, 1 and 2 that is closed, so that the first file a
+// program opens never becomes its standard output. Called first thing at start.
+void OpenClosedStandardHandles();
+
 bool StdoutIsTerminal();
 bool StdinIsTerminal();
 

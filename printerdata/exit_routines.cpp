@@ -158,12 +158,12 @@ void ReportNormalExit(std::string_view msg) {
 void FatalError(std::string_view msg) {
     ReportFatalError(msg);
     // A failure never ends as a success.
-    platform::ExitProgram(1);
+    platform::ExitProgram(toolkit::ExitCodeAfterStdOut("korvan", 1));
 }
 
 void NormalExit(std::string_view msg) {
     ReportNormalExit(msg);
-    platform::ExitProgram(0);
+    platform::ExitProgram(toolkit::ExitCodeAfterStdOut("korvan", 0));
 }
 
 } // namespace printerdata

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/environment.h"
+#include "platform/host_file.h"
 #include "toolkit/files.h"
 
 namespace toolkit {
@@ -37,6 +38,37 @@ bool FindOnPath(std::string& name) {
             return true;
         }
         if (dir == "\\") return false;
+    }
+}
+
+PathSearchResult CheckReadable(std::string_view name) {
+    platform::DosFile file;
+    const platform::Status opened = OpenForReading(file, name, false);
+    if (opened) {
+        (void)CloseFile(file);
+        return {PathSearchResult::Found, {}};
+    }
+    if (!platform::EntryExists(name)) return {PathSearchResult::Missing, {}};
+    return {PathSearchResult::Unreadable, opened.Error()};
+}
+
+PathSearchResult FindReadableOnPath(std::string& name) {
+    PathSearchResult result = CheckReadable(name);
+    if (result.outcome != PathSearchResult::Missing) return result;
+    name = std::string(BareName(name));
+    result = CheckReadable(name);
+    if (result.outcome != PathSearchResult::Missing) return result;
+    std::string path = platform::DosPath();
+    if (path.empty()) return result;
+    for (;;) {
+        const std::string dir = NextPathDir(path);
+        std::string candidate = dir + name;
+        result = CheckReadable(candidate);
+        if (result.outcome != PathSearchResult::Missing) {
+            name = std::move(candidate);
+            return result;
+        }
+        if (dir == "\\") return result;
     }
 }
 

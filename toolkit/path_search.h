@@ -1,8 +1,11 @@
 // Finding a file in the current directory and along the DOS PATH.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/result.h"
 
 namespace toolkit {
 
@@ -17,5 +20,19 @@ std::string_view BareName(std::string_view name);
 // when directory + bare name opens for a directory of PATH (taken in order, the closing "\" of
 // an exhausted path included). name becomes the name that opened; when none did, the bare name.
 bool FindOnPath(std::string& name);
+
+// What FindReadableOnPath found: the name opens, nothing is there, or something is there (a
+// folder, a file without read permission) that does not open, with the system's reason.
+struct PathSearchResult {
+    enum Outcome { Found, Missing, Unreadable } outcome = Missing;
+    platform::Failure failure;
+};
+
+// FindOnPath, except that the first candidate that exists but does not open ends the search as
+// Unreadable (name is then that candidate), rather than passing on to the next one.
+PathSearchResult FindReadableOnPath(std::string& name);
+
+// The same question for the one name as it stands (no search).
+PathSearchResult CheckReadable(std::string_view name);
 
 } // namespace toolkit

@@ -60,6 +60,7 @@ struct ScriptBuffer {
 };
 
 ScriptBuffer script;
+bool stdinPending = false; // standard input still to be taken, at the first read of the buffer
 KeyboardReader keyboardReader;
 std::optional<std::uint8_t> pendingScan; // the scan code of an extended key half delivered
 
@@ -202,23 +203,45 @@ std::string CommandTail(int argc, const char* const* argv) {
     return tail;
 }
 
-void InitScript(std::string_view commandTail, ScriptVariant variant) {
-    // A terminal on standard input is the keyboard, which the editor reads itself.
-    const bool readStdin = !platform::StdinIsTerminal();
-    auto nextWaiting = [readStdin]() -> std::optional<std::uint8_t> {
-        if (!readStdin || !platform::StdinReady()) return std::nullopt;
-        return platform::ReadStdinChar();
-    };
-    if (FillScript(commandTail, nextWaiting, variant)) return;
+namespace {
+
+[[noreturn]] void StopOnOverflow() {
     AlarmOn();
-    WriteStdErr("Input Buffer Overflow (> " + NumText(static_cast<std::int64_t>(script.capacity)) +
-                " chars)");
+    const std::string room = NumText(static_cast<std::int64_t>(script.capacity));
+    // A buffer cut short by the heap is a lack of memory, not too much input.
+    WriteStdErr(script.capacity < ScriptCapacity
+                    ? "Not enough memory for the input (room for " + room + " chars)\n"
+                    : "Input Buffer Overflow (> " + room + " chars)\n");
     AlarmOff();
     // A stop on too much input is a failure, so it must not end with the success code.
     platform::ExitProgram(1);
 }
 
+// Standard input joins the buffer the first time the buffer is read, so that a program which
+// never reads it (a command-line run, Dobbrin) leaves it to whoever comes next.
+void TakePendingStdin() {
+    if (!stdinPending) return;
+    stdinPending = false;
+    if (!platform::StdinReady()) return;
+    const std::string held(ScriptContents());
+    auto nextWaiting = []() -> std::optional<std::uint8_t> {
+        if (!platform::StdinReady()) return std::nullopt;
+        return platform::ReadStdinChar();
+    };
+    if (!FillScript(held, nextWaiting, script.variant)) StopOnOverflow();
+}
+
+} // namespace
+
+void InitScript(std::string_view commandTail, ScriptVariant variant) {
+    auto nothingWaiting = []() -> std::optional<std::uint8_t> { return std::nullopt; };
+    if (!FillScript(commandTail, nothingWaiting, variant)) StopOnOverflow();
+    // A terminal on standard input is the keyboard, which the editor reads itself.
+    stdinPending = !platform::StdinIsTerminal();
+}
+
 bool LoadScript(std::string_view commandTail, std::string_view waiting, ScriptVariant variant) {
+    stdinPending = false;
     std::size_t next = 0;
     auto nextWaiting = [&]() -> std::optional<std::uint8_t> {
         if (next >= waiting.size()) return std::nullopt;
@@ -245,6 +268,7 @@ void ResetScript() {
 }
 
 std::uint8_t NextScriptKey() {
+    TakePendingStdin();
     if (script.readPos < script.startPos) script.readPos = script.startPos;
     if (script.active) {
         if (script.firstRead)
@@ -269,10 +293,12 @@ KeyRead ReadScriptKeyEx() {
 }
 
 std::uint8_t ScriptWordCount() {
+    TakePendingStdin();
     return script.wordCount;
 }
 
 void TakeScriptWord(std::string& s, std::uint8_t n, bool decode) {
+    TakePendingStdin();
     std::ptrdiff_t pos = 0;
     if (!script.block || script.count == 0) {
         s.clear();
@@ -357,6 +383,7 @@ std::string DecodeEscapes(std::string_view s) {
 }
 
 bool ScriptActive() {
+    TakePendingStdin();
     return script.active;
 }
 bool ScriptQuoteMode() {
@@ -370,6 +397,7 @@ ScriptVariant CurrentScriptVariant() {
 }
 
 std::string_view ScriptContents() {
+    TakePendingStdin();
     if (!script.block) return {};
     return {reinterpret_cast<const char*>(script.Chars()), script.count};
 }

@@ -26,8 +26,11 @@ inline constexpr std::size_t ScriptCapacity = 4096;
 std::string CommandTail(int argc, const char* const* argv);
 
 // Module start-up: the buffer takes commandTail and, when standard input is not a terminal,
-// everything waiting on it. More than the capacity: the alarm, "Input Buffer Overflow (> 4096
-// chars)" on handle 2, and the program ends with exit code 1.
+// everything waiting on it, read only at the first call that reads the buffer (a key, the
+// words, ScriptActive, ScriptContents), so a program that never reads it leaves standard input
+// alone. More than the capacity: the alarm, "Input Buffer Overflow (> 4096 chars)" and a line
+// end on handle 2 (or, when the heap made the buffer smaller, "Not enough memory for the input
+// (room for N chars)"), and the program ends with exit code 1.
 void InitScript(std::string_view commandTail, ScriptVariant variant);
 
 // The filling step of InitScript without the standard input and without the stop: the buffer

@@ -1,5 +1,7 @@
 #include "toolkit/std_handles.h"
 
+#include <string>
+
 #include "platform/console.h"
 
 namespace toolkit {
@@ -22,6 +24,15 @@ void WriteStdOut(std::string_view s) {
 
 void WriteStdErr(std::string_view s) {
     (void)platform::WriteStdErr(s);
+}
+
+int ExitCodeAfterStdOut(std::string_view programName, int code) {
+    (void)platform::FlushStdOut();
+    const std::optional<platform::Failure> failed = platform::StdOutWriteFailure();
+    if (!failed) return code;
+    (void)platform::WriteStdErr(std::string(programName) + ": standard output: " +
+                                platform::FailureText(*failed) + "\n");
+    return 1;
 }
 
 } // namespace toolkit

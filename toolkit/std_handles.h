@@ -20,4 +20,9 @@ std::optional<KeyRead> ReadStdinChar();
 void WriteStdOut(std::string_view s);
 void WriteStdErr(std::string_view s);
 
+// The exit code once handle 1 is flushed: code, or 1 when any write to handle 1 failed, which
+// is then told on handle 2 ("korvan: standard output: No space left on device"). Output that
+// was lost is never a success.
+int ExitCodeAfterStdOut(std::string_view programName, int code);
+
 } // namespace toolkit

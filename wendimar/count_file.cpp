@@ -37,9 +37,11 @@ void PageList(const std::string& name, PageRecords& records, const RunState& run
     if (records.Empty()) {
         ReportLine("");
     } else {
-        const std::vector<std::string> lines =
-            run.Compact ? PrintCompactList(records) : PrintPageTable(records, run.Verbose, run.LinesPerPage);
-        for (const std::string& line : lines) ReportLine(line);
+        const LineSink report = [](const std::string& line) { ReportLine(line); };
+        if (run.Compact)
+            PrintCompactList(records, report);
+        else
+            PrintPageTable(records, run.Verbose, run.LinesPerPage, report);
     }
     if (records.Shortened()) {
         (void)platform::FlushStdOut();

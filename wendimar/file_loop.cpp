@@ -1,5 +1,6 @@
 #include "wendimar/file_loop.h"
 
+#include "platform/file_identity.h"
 #include "platform/find_file.h"
 #include "toolkit/strings.h"
 #include "wendimar/count_file.h"
@@ -14,9 +15,9 @@ constexpr std::uint8_t SearchMask = platform::AttrReadOnly | platform::AttrArchi
 
 bool HasWildcards(const std::string& spec) { return spec.find_first_of("*?") != std::string::npos; }
 
-// Everything up to and including the last "\" or ":".
+// Everything up to and including the last "\", "/" or ":".
 std::string DirectoryPart(const std::string& spec) {
-    const std::size_t cut = spec.find_last_of("\\:");
+    const std::size_t cut = spec.find_last_of("\\/:");
     return cut == std::string::npos ? std::string() : spec.substr(0, cut + 1);
 }
 
@@ -32,8 +33,11 @@ std::uint64_t CountSpec(const std::string& spec, RunState& run, StopPoll* stopKe
         }
         const std::string directory = DirectoryPart(spec);
         std::uint64_t pages = 0;
-        for (; found; found = platform::FindNext(search))
+        for (; found; found = platform::FindNext(search)) {
+            // The report file being written is no file to count.
+            if (IsReportFile(directory + found->name)) continue;
             pages += CountFile(directory + found->name, run, stopKeys);
+        }
         return pages;
     }
     if (spec.empty() || spec.back() == ':' || spec.back() == '\\') {
@@ -45,6 +49,12 @@ std::uint64_t CountSpec(const std::string& spec, RunState& run, StopPoll* stopKe
 
 } // namespace
 
+bool NamesFile(const std::vector<std::string>& specs, const std::string& name) {
+    for (const std::string& spec : specs)
+        if (!HasWildcards(spec) && platform::SameExistingFile(spec, name)) return true;
+    return false;
+}
+
 void WriteReport(const std::vector<std::string>& specs, RunState& run, const OutputFailures& failures) {
     ReportLine("");
     std::uint64_t totalPages = 0;
@@ -52,7 +62,10 @@ void WriteReport(const std::vector<std::string>& specs, RunState& run, const Out
     run.TotalChars = 0;
     if (!specs.empty()) {
         ReportLine("Wendimar 3.53  report:");
-        if (failures.ReportFileFailed) ScreenLine("Unable to write to " + run.ReportFileName);
+        if (failures.ReportFileFailed) {
+            ScreenLine("Unable to write to " + run.ReportFileName);
+            TellReportFileFailure(run, failures);
+        }
         if (failures.PrinterFailed) ScreenLine("The printer's out to lunch.  Proceeding without it.");
         ReportLine("Assuming: " + std::to_string(run.LinesPerPage) + " lines/page with Tabs every " +
                    std::to_string(run.TabWidth) + " cols.");

@@ -13,6 +13,16 @@ namespace {
 
 std::string Num(std::uint64_t value) { return std::to_string(value); }
 
+// Pads t to the column where the next field starts; a field that already reached it still
+// ends with a blank, so two fields never run together.
+void PadToField(std::string& t, std::size_t column) {
+    if (t.size() >= column) {
+        if (t.back() != ' ') t += ' ';
+    } else {
+        PadTo(t, column);
+    }
+}
+
 std::string FirstLine(std::string& t, const ScanState& scan, const FileCount& count,
                       RunState& run) {
     PadTo(t, 38);
@@ -27,12 +37,12 @@ std::string FirstLine(std::string& t, const ScanState& scan, const FileCount& co
     } else {
         t += "          ";
     }
-    PadTo(t, 56);
+    PadToField(t, 56);
     t += scan.FFCount == 0 ? "No FF's" : scan.FFCount == 1 ? "One FF" : Num(scan.FFCount) + " FF's";
     // Column 68 leaves room for five digits and 67 for six; a count of a million lines or more
     // moves further left rather than lose its last digits to the 80-column cut.
     const std::string lines = "Lines: " + Num(scan.LineCount);
-    PadTo(t, std::min<std::size_t>(68, 80 - std::min<std::size_t>(lines.size(), 80)));
+    PadToField(t, std::min<std::size_t>(68, 80 - std::min<std::size_t>(lines.size(), 80)));
     t += lines;
     run.TotalLines += scan.LineCount;
     return t;
@@ -46,9 +56,9 @@ std::string SecondLine(const ScanState& scan, RunState& run) {
     PadTo(t, 38);
     t += "Longest pg: " + (scan.LongestPageInFile == 0 ? std::string("???")
                                                        : Num(scan.LongestPageInFile));
-    PadTo(t, 56);
+    PadToField(t, 56);
     t += "Width: " + Num(scan.OverallWidth);
-    PadTo(t, 68);
+    PadToField(t, 68);
     const bool hasMargin = scan.OverallMargin >= 1 && scan.OverallMargin <= 254;
     t += hasMargin ? "Margin: " + Num(scan.OverallMargin) : std::string("No margin");
     if (scan.OverSize) run.AnyOverSize = true;

@@ -4,6 +4,7 @@
 
 #include "platform/console.h"
 #include "platform/exit_chain.h"
+#include "platform/host_file.h"
 #include "wendimar/help_frame.h"
 #include "wendimar/options.h"
 #include "wendimar/report_output.h"
@@ -14,12 +15,13 @@ std::vector<std::string> GatherEntries(const std::vector<std::string>& params, R
     std::vector<std::string> specs;
     if (!params.empty()) {
         ScreenLine("");
-        if (params.size() == 1 && !params[0].empty() && (params[0][0] == '-' || params[0][0] == '/')) {
+        if (params.size() == 1 && !params[0].empty() && (params[0][0] == '-' || params[0][0] == '/') &&
+            !platform::IsHostPathWord(params[0])) {
             ScreenLine("If you don't know the syntax, enter just WENDIMAR");
             FinishScreen();
             platform::ExitProgram(0);
         }
-        for (const std::string& param : params) ParseEntry(param, run, specs);
+        for (const std::string& param : params) ParseWord(param, run, specs);
         return specs;
     }
     ShowHelp();

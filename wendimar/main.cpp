@@ -1,5 +1,6 @@
 // Wendimar: counts lines and form feeds in text files and reports the pages each will take.
 #include <algorithm>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,9 @@
 #include "wendimar/gathering.h"
 #include "wendimar/report_output.h"
 
-int main(int argc, char** argv) {
-    platform::InstallExitChain();
+namespace {
+
+void Run(int argc, char** argv) {
     platform::AddExitHandler(wendimar::AbandonReportFile);
 
     wendimar::RunState run;
@@ -20,8 +22,27 @@ int main(int argc, char** argv) {
     const std::vector<std::string> params(argv + 1, argv + argc);
     const std::vector<std::string> specs = wendimar::GatherEntries(params, run);
     wendimar::OutputFailures failures;
-    if (run.ToReportFile || run.ToPrinter) failures = wendimar::OpenOutputs(run);
+    if (run.ToReportFile || run.ToPrinter) {
+        const bool reportFileIsCounted = run.ToReportFile && wendimar::NamesFile(specs, run.ReportFileName);
+        failures = wendimar::OpenOutputs(run, reportFileIsCounted);
+    }
     wendimar::WriteReport(specs, run, failures);
     wendimar::FinishScreen();
-    platform::ExitProgram(0);
+    // The report stands, but the copy asked for was not made.
+    platform::ExitProgram(failures.ReportFileFailed && !specs.empty() ? 1 : 0);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    platform::OpenClosedStandardHandles();
+    platform::InstallExitChain();
+    try {
+        Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // Whatever ran out, the program ends with a message, never an abort.
+        (void)platform::FlushStdOut();
+        (void)platform::WriteStdErr("wendimar: not enough memory\n");
+        platform::ExitProgram(1);
+    }
 }

@@ -1,21 +1,11 @@
 #include "wendimar/options.h"
 
+#include <algorithm>
+
+#include "platform/host_file.h"
 #include "toolkit/strings.h"
 
 namespace wendimar {
-
-std::string NextToken(std::string& text) {
-    std::size_t from = text.find_first_not_of(' ');
-    if (from == std::string::npos) {
-        text.clear();
-        return {};
-    }
-    std::size_t to = from + 1;
-    while (to < text.size() && text[to] != '/' && text[to] != ' ') ++to;
-    std::string token = text.substr(from, to - from);
-    text.erase(0, to);
-    return token;
-}
 
 std::uint64_t OptionNumber(std::string_view token) {
     std::uint64_t value = 0;
@@ -29,12 +19,14 @@ std::uint64_t OptionNumber(std::string_view token) {
 
 namespace {
 
-void ReportFileOption(const std::string& token, RunState& run) {
+// "/F" or "/F:name"; a name that is a host path is taken whole.
+void ReportFileOption(const std::string& token, RunState& run, bool hostPath) {
     run.ToReportFile = true;
     if (token.size() <= 2 || token[2] != ':') return;
     std::string rest = token.substr(3);
-    if (!rest.empty() && (rest.back() == ':' || rest.back() == '\\')) rest += run.ReportFileName;
-    if (rest.size() > MaxReportNameLength) rest.resize(MaxReportNameLength);
+    const char last = rest.empty() ? '\0' : rest.back();
+    if (last == ':' || last == '\\' || (hostPath && last == '/')) rest += run.ReportFileName;
+    if (!hostPath && rest.size() > MaxReportNameLength) rest.resize(MaxReportNameLength);
     run.ReportFileName = rest;
 }
 
@@ -44,7 +36,7 @@ void Option(const std::string& token, RunState& run) {
         run.Compact = true;
         run.Verbose = true;
         break;
-    case 'F': ReportFileOption(token, run); break;
+    case 'F': ReportFileOption(token, run, false); break;
     case 'L':
         if (const std::uint64_t n = OptionNumber(token); n > 0) run.LinesPerPage = n;
         break;
@@ -57,20 +49,63 @@ void Option(const std::string& token, RunState& run) {
     }
 }
 
+void AddSpec(std::string token, std::vector<std::string>& specs) {
+    if (token.size() > MaxSpecLength) token.erase(0, token.size() - MaxSpecLength);
+    specs.push_back(std::move(token));
+}
+
+bool IsReportFileWithPath(std::string_view piece) {
+    return piece.size() > 3 && toolkit::UpperCase(piece.substr(0, 3)) == "/F:" &&
+           platform::IsHostPathWord(piece.substr(3));
+}
+
+// Options and specs from text: tokens end before each "/" and, when atBlanks, at blanks.
+// A piece (the text between blanks, or all of it) that is a host path is one spec, or with
+// "/F:" in front the report file's name.
+void ParseTokens(std::string_view text, bool atBlanks, RunState& run,
+                 std::vector<std::string>& specs) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (atBlanks) {
+            at = text.find_first_not_of(' ', at);
+            if (at == std::string_view::npos) return;
+        }
+        const std::size_t pieceEnd = atBlanks ? std::min(text.find(' ', at), text.size()) : text.size();
+        const std::string_view piece = text.substr(at, pieceEnd - at);
+        if (platform::IsHostPathWord(piece)) {
+            specs.push_back(toolkit::UpperCase(piece));
+            at = pieceEnd;
+            continue;
+        }
+        if (IsReportFileWithPath(piece)) {
+            ReportFileOption(toolkit::UpperCase(piece), run, true);
+            at = pieceEnd;
+            continue;
+        }
+        std::size_t to = at + 1;
+        while (to < pieceEnd && text[to] != '/') ++to;
+        const std::string token = toolkit::UpperCase(text.substr(at, to - at));
+        if (token.size() > 1 && token[0] == '/')
+            Option(token, run);
+        else
+            AddSpec(token, specs);
+        at = to;
+    }
+}
+
 } // namespace
 
 void ParseEntry(std::string_view text, RunState& run, std::vector<std::string>& specs) {
-    std::string rest = toolkit::UpperCase(text.substr(0, MaxEntryLength));
-    while (!rest.empty()) {
-        std::string token = NextToken(rest);
-        if (token.empty()) break;
-        if (token.size() > 1 && token[0] == '/') {
-            Option(token, run);
-        } else if (specs.size() < MaxFileSpecs) {
-            if (token.size() > MaxSpecLength) token.erase(0, token.size() - MaxSpecLength);
-            specs.push_back(token);
-        }
+    ParseTokens(text.substr(0, MaxEntryLength), true, run, specs);
+}
+
+void ParseWord(std::string_view word, RunState& run, std::vector<std::string>& specs) {
+    if (word.find_first_not_of(' ') == std::string_view::npos) return;
+    if (platform::IsHostPathWord(word) || IsReportFileWithPath(word)) {
+        ParseTokens(word, false, run, specs);
+        return;
     }
+    ParseTokens(word.substr(0, MaxEntryLength), false, run, specs);
 }
 
 } // namespace wendimar

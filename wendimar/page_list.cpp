@@ -18,11 +18,10 @@ std::int64_t Signed(std::uint64_t v) { return static_cast<std::int64_t>(v); }
 
 } // namespace
 
-std::vector<std::string> PrintPageTable(const PageRecords& records, bool verbose,
-                                        std::uint64_t linesPerPage) {
-    std::vector<std::string> lines;
+void PrintPageTable(const PageRecords& records, bool verbose, std::uint64_t linesPerPage,
+                    const LineSink& line) {
     const std::size_t n = records.Size();
-    if (n == 0) return lines;
+    if (n == 0) return;
     const std::size_t cols = n <= 4 ? n : 4;
     const std::size_t width = 79 / cols;
     const std::size_t base = n / cols;
@@ -36,13 +35,13 @@ std::vector<std::string> PrintPageTable(const PageRecords& records, bool verbose
         start[k] = start[k - 1] + base + (k <= longer ? 1 : 0);
     start[cols] = n;
 
-    lines.push_back(verbose ? "   Counting by FF's:" : "   Over-size pgs:");
+    line(verbose ? "   Counting by FF's:" : "   Over-size pgs:");
     std::string heading = "   ";
     for (std::size_t k = 1; k <= cols; ++k) {
         heading += "Pg# Lns Mrg/Wdth";
         PadTo(heading, k * width + 3);
     }
-    lines.push_back(CutTo(heading, 79));
+    line(CutTo(heading, 79));
 
     std::vector<std::size_t> next(start.begin(), start.end() - 1);
     for (std::size_t row = 0; row < rows; ++row) {
@@ -58,14 +57,12 @@ std::vector<std::string> PrintPageTable(const PageRecords& records, bool verbose
             }
             PadTo(t, (k + 1) * width + 1);
         }
-        lines.push_back(CutTo(t, 79));
+        line(CutTo(t, 79));
     }
-    lines.emplace_back();
-    return lines;
+    line(std::string());
 }
 
-std::vector<std::string> PrintCompactList(const PageRecords& records) {
-    std::vector<std::string> lines;
+void PrintCompactList(const PageRecords& records, const LineSink& line) {
     std::string t = "Lines per page (counting by FF's): ";
     PadTo(t, 40);
     for (std::size_t i = 0; i < records.Size(); ++i) {
@@ -73,7 +70,7 @@ std::vector<std::string> PrintCompactList(const PageRecords& records) {
         if (t.size() + 4 > 80) {
             t.pop_back();
             t[39] = '|';
-            lines.push_back(t);
+            line(t);
             t = item;
         } else {
             t += item;
@@ -82,9 +79,21 @@ std::vector<std::string> PrintCompactList(const PageRecords& records) {
     if (!t.empty()) {
         PadTo(t, 40);
         t[39] = '|';
-        lines.push_back(t);
+        line(t);
     }
-    lines.emplace_back();
+    line(std::string());
+}
+
+std::vector<std::string> PrintPageTable(const PageRecords& records, bool verbose,
+                                        std::uint64_t linesPerPage) {
+    std::vector<std::string> lines;
+    PrintPageTable(records, verbose, linesPerPage, [&](const std::string& l) { lines.push_back(l); });
+    return lines;
+}
+
+std::vector<std::string> PrintCompactList(const PageRecords& records) {
+    std::vector<std::string> lines;
+    PrintCompactList(records, [&](const std::string& l) { lines.push_back(l); });
     return lines;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/device.h"
 #include "platform/dos_file.h"
 #include "platform/exit_chain.h"
+#include "platform/host_file.h"
 #include "wendimar/cp437.h"
 
 namespace wendimar {
@@ -66,18 +67,24 @@ void FinishScreen() {
     CheckStdOut(platform::FlushStdOut());
 }
 
-OutputFailures OpenOutputs(RunState& run) {
+OutputFailures OpenOutputs(RunState& run, bool reportFileIsCounted) {
     OutputFailures failures;
     if (run.ToReportFile) {
-        // An empty name (from "/F:") names no file at all.
-        platform::Result<platform::DosFile> file =
-            run.ReportFileName.empty() ? platform::Result<platform::DosFile>(platform::Failure{
-                                             platform::DosError::FileNotFound, 0})
-                                       : platform::CreateFile(run.ReportFileName, 1);
-        if (file) {
-            reportFile = std::move(*file);
-            reportFileName = run.ReportFileName;
+        if (run.ReportFileName.empty()) {
+            // An empty name (from "/F:") names no file at all.
+            failures.ReportFileReason = "no file name after /F:";
+        } else if (reportFileIsCounted) {
+            failures.ReportFileReason = "it is one of the files to count";
         } else {
+            platform::Result<platform::DosFile> file = platform::CreateFile(run.ReportFileName, 1);
+            if (file) {
+                reportFile = std::move(*file);
+                reportFileName = run.ReportFileName;
+            } else {
+                failures.ReportFileReason = platform::FailureText(file.Error());
+            }
+        }
+        if (!reportFile.IsOpen()) {
             run.ToReportFile = false;
             failures.ReportFileFailed = true;
         }
@@ -98,6 +105,10 @@ OutputFailures OpenOutputs(RunState& run) {
     return failures;
 }
 
+bool IsReportFile(const std::string& name) {
+    return platform::IsOpenFile(reportFile, name);
+}
+
 void CloseReportFile() {
     if (!reportFile.IsOpen()) return;
     const platform::Status status = platform::Close(reportFile);
@@ -116,6 +127,12 @@ void AbandonReportFile() {
     if (!reportFile.IsOpen()) return;
     (void)platform::Close(reportFile);
     reportFile = platform::DosFile{};
+}
+
+void TellReportFileFailure(const RunState& run, const OutputFailures& failures) {
+    (void)platform::FlushStdOut();
+    const std::string name = run.ReportFileName.empty() ? "report file" : run.ReportFileName;
+    (void)platform::WriteStdErr("wendimar: " + name + ": " + failures.ReportFileReason + "\n");
 }
 
 void IoFailure(std::string_view what, const platform::Failure& failure) {

@@ -3,6 +3,7 @@
 // with a one-line message on handle 2 and exit code 1.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/result.h"
@@ -25,12 +26,21 @@ void ScreenToColumn(int column);
 
 struct OutputFailures {
     bool ReportFileFailed = false;
+    std::string ReportFileReason; // why, for handle 2
     bool PrinterFailed = false;
 };
 
 // Prepares the copies run asks for: creates (or empties) run.ReportFileName, and opens the
 // printer and sends it one CR as a test. A copy that fails is switched off in run and noted.
-OutputFailures OpenOutputs(RunState& run);
+// A report file that a spec names is never created (it would replace the text before it is
+// counted).
+OutputFailures OpenOutputs(RunState& run, bool reportFileIsCounted);
+
+// The failed report file on handle 2: "wendimar: NAME: reason".
+void TellReportFileFailure(const RunState& run, const OutputFailures& failures);
+
+// True when name is the report file being written, under any name.
+bool IsReportFile(const std::string& name);
 
 // Closes the report file; a close that fails ends the program like a write error.
 void CloseReportFile();

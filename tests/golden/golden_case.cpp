@@ -107,7 +107,8 @@ std::vector<std::string> SplitKeepingEnds(const std::string& text) {
 } // namespace
 
 RunResult RunProgram(const fs::path& program, const std::vector<std::string>& args, const fs::path& workDir,
-                     const fs::path& stdinPath, const std::vector<std::string>& env, int timeoutSeconds) {
+                     const fs::path& stdinPath, const std::vector<std::string>& env, int timeoutSeconds,
+                     const RunSetup& setup) {
     RunResult result;
     int outPipe[2], errPipe[2];
     if (::pipe(outPipe) != 0 || ::pipe(errPipe) != 0) {
@@ -133,6 +134,13 @@ RunResult RunProgram(const fs::path& program, const std::vector<std::string>& ar
         ::close(outPipe[1]);
         ::close(errPipe[0]);
         ::close(errPipe[1]);
+        if (!setup.stdoutPath.empty()) {
+            const int out = ::open(setup.stdoutPath.c_str(), O_WRONLY);
+            if (out < 0) ::_exit(124);
+            ::dup2(out, 1);
+            ::close(out);
+        }
+        for (const int fd : setup.closedDescriptors) ::close(fd);
         ::execve(argp[0], argp.data(), envp.data());
         ::_exit(127);
     }

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace golden {
@@ -14,11 +15,19 @@ struct RunResult {
     bool timedOut = false;
 };
 
+// How the program's process is set up beyond its arguments and environment.
+struct RunSetup {
+    std::vector<int> closedDescriptors; // of 0, 1 and 2: closed when the program starts
+    std::string stdoutPath; // a file opened as standard output instead of the captured pipe
+    std::vector<std::pair<std::string, std::string>> hardLinks; // new name, existing name (in workDir)
+};
+
 // Runs program with args in workDir, in a session of its own with no controlling terminal,
 // with stdin from stdinPath and the given environment; killed after timeoutSeconds.
 RunResult RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
                      const std::filesystem::path& workDir, const std::filesystem::path& stdinPath,
-                     const std::vector<std::string>& env, int timeoutSeconds);
+                     const std::vector<std::string>& env, int timeoutSeconds,
+                     const RunSetup& setup = {});
 
 // Whole file as bytes; "" when it does not exist.
 std::string ReadAll(const std::filesystem::path& path);

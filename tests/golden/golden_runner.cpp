@@ -48,6 +48,37 @@ std::vector<std::string> CaseEnvironment(const fs::path& caseDir, const fs::path
     return env;
 }
 
+// The case's arguments, with ${WORKDIR} standing for its working directory.
+std::vector<std::string> CaseArguments(const fs::path& caseDir, const fs::path& workDir) {
+    std::vector<std::string> args = golden::FileLines(caseDir / "args");
+    for (std::string& arg : args)
+        for (std::size_t at; (at = arg.find("${WORKDIR}")) != std::string::npos;)
+            arg.replace(at, 10, workDir.string());
+    return args;
+}
+
+// The case's "setup" lines: "close N" closes descriptor N (0, 1 or 2) as the program starts,
+// "stdout PATH" opens PATH as its standard output (so the recorded stdout stays empty),
+// "hard-link NEW EXISTING" makes NEW a second name of the case's file EXISTING (git keeps no
+// hard links).
+golden::RunSetup CaseSetup(const fs::path& caseDir) {
+    golden::RunSetup setup;
+    for (const std::string& line : golden::FileLines(caseDir / "setup")) {
+        const std::size_t blank = line.find(' ');
+        const std::string word = line.substr(0, blank);
+        const std::string value = blank == std::string::npos ? "" : line.substr(blank + 1);
+        if (word == "close") setup.closedDescriptors.push_back(std::stoi(value));
+        else if (word == "stdout") setup.stdoutPath = value;
+        else if (word == "hard-link") {
+            const std::size_t split = value.find(' ');
+            setup.hardLinks.emplace_back(value.substr(0, split),
+                                         split == std::string::npos ? "" : value.substr(split + 1));
+        }
+        else if (!line.empty()) ADD_FAILURE() << caseDir << ": unknown setup line " << line;
+    }
+    return setup;
+}
+
 class GoldenCase : public testing::Test {
   public:
     GoldenCase(fs::path program, fs::path caseDir) : program_(std::move(program)), caseDir_(std::move(caseDir)) {}
@@ -57,13 +88,22 @@ class GoldenCase : public testing::Test {
         std::string pattern = (fs::temp_directory_path() / "golden-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         const fs::path workDir = pattern;
+        const golden::RunSetup setup = CaseSetup(caseDir_);
+        // Symbolic links stay links, so a case can hold a file under a second name.
         if (fs::exists(caseDir_ / "files"))
-            fs::copy(caseDir_ / "files", workDir, fs::copy_options::recursive);
+            fs::copy(caseDir_ / "files", workDir,
+                     fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+        for (const auto& [name, existing] : setup.hardLinks) {
+            std::error_code failed;
+            fs::create_hard_link(workDir / existing, workDir / name, failed);
+            ASSERT_FALSE(failed) << caseDir_ << ": hard-link " << name << " " << existing << ": "
+                                 << failed.message();
+        }
 
         const fs::path stdinPath = fs::exists(caseDir_ / "stdin") ? caseDir_ / "stdin" : fs::path("/dev/null");
         const golden::RunResult run =
-            golden::RunProgram(program_, golden::FileLines(caseDir_ / "args"), workDir, stdinPath,
-                               CaseEnvironment(caseDir_, workDir), TimeoutSeconds);
+            golden::RunProgram(program_, CaseArguments(caseDir_, workDir), workDir, stdinPath,
+                               CaseEnvironment(caseDir_, workDir), TimeoutSeconds, setup);
         EXPECT_FALSE(run.timedOut) << "killed after " << TimeoutSeconds << " s";
 
         if (Updating()) {
@@ -89,6 +129,9 @@ class GoldenCase : public testing::Test {
                 Compare(relative.string(), golden::ReadAll(entry.path()), actual);
             }
         }
+        for (const std::string& name : golden::FileLines(caseDir_ / "absent"))
+            if (!name.empty() && fs::symlink_status(workDir / name).type() != fs::file_type::not_found)
+                ADD_FAILURE() << caseDir_.string() << ": " << name << " should not be there";
         fs::remove_all(workDir);
     }
 

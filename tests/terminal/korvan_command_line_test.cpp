@@ -121,5 +121,27 @@ TEST(KorvanCommandLine, EscStopsBeforeTheNextInstruction) {
                            "E");
 }
 
+// In a shell's "while read" loop each run leaves the rest of the loop's input alone, since a
+// command-line run never asks the script buffer for anything.
+TEST(KorvanCommandLine, ARunInAWhileReadLoopLeavesItsInputAlone) {
+    ScratchDirectory dir;
+    dir.WriteFile("korvan.dat", Data);
+    dir.WriteFile("a.txt", "A\\+BO");
+    dir.WriteFile("b.txt", "B\\+IT");
+    const std::string script = "printf 'BO\\nIT\\n' | while read x; do '" + ProgramPath("korvan") +
+                               "' /Q +$x; done; printf 'a\\nb\\n' | while read x; do '" +
+                               ProgramPath("dobbrin") + "' $x.txt $x.out /B; done; echo loops done";
+    TestTerminal term;
+    ASSERT_TRUE(term.Start({.program = "/bin/sh",
+                            .args = {"-c", script},
+                            .env = {{"PLATEN_LPT1", dir.Path() + "/lpt1.out"}},
+                            .directory = dir.Path()}));
+    ASSERT_TRUE(term.WaitForText("loops done", Milliseconds(20000)));
+    EXPECT_EQ(term.WaitExit(Milliseconds(5000)), ExitStatus::Code(0));
+    EXPECT_EQ(dir.ReadFile("lpt1.out"), "\x1b" "E\x1b" "4");
+    EXPECT_EQ(dir.ReadFile("a.out"), "A\x1b" "E");
+    EXPECT_EQ(dir.ReadFile("b.out"), "B\x1b" "4");
+}
+
 } // namespace
 } // namespace terminal_test

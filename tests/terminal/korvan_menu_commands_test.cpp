@@ -1,6 +1,8 @@
 // Korvan's menu commands on a real emulated terminal: F10 sending to a file and to the printer,
 // F9 switching the output (a new or existing file, a printer port, a device) with its title
 // line, F7 sending one file or a wildcard series, F5 test lines, and printers not ready.
+#include <filesystem>
+
 #include "tests/terminal/korvan_menu_support.h"
 
 namespace terminal_test {
@@ -262,6 +264,38 @@ TEST(KorvanMenuCommands, F7SendsAWildcardSeriesPassingOverTheOutputFile) {
     ExpectPressAnyKey(run, 24, "Success: B.TXT copied to Printer");
     ASSERT_TRUE(run.term.Press("x"));
     EXPECT_EQ(run.dir.ReadFile("lpt1.out"), "beta");
+    run.Quit();
+}
+
+// The output file under another name is still the output file; the data file is never output.
+TEST(KorvanMenuCommands, F7AndF9CompareFilesNotNames) {
+    MenuRun run;
+    run.dir.WriteFile("A.TXT", "alpha");
+    ASSERT_TRUE(run.Start({.sound = true}));
+    std::filesystem::create_symlink("out.txt", run.dir.Path() + "/link.txt");
+
+    ASSERT_TRUE(SwitchTo(run, "korvan.dat"));
+    ExpectPressAnyKey(run, 24, "Can't open KORVAN.DAT: it is the data file");
+    ASSERT_TRUE(run.term.Press("x"));
+    EXPECT_TRUE(TitleIsBanner(run.term));
+
+    ASSERT_TRUE(SwitchTo(run, "out.txt"));
+    ASSERT_TRUE(run.term.Press(Key::F(7)));
+    ASSERT_TRUE(run.term.Type("link.txt"));
+    ASSERT_TRUE(run.term.Press(Key::Enter));
+    ExpectPressAnyKey(run, 24, "Can't copy OUT.TXT to itself.");
+    ASSERT_TRUE(run.term.Press("x"));
+
+    ASSERT_TRUE(run.term.Press(Key::F(7)));
+    ASSERT_TRUE(run.term.Type("*.txt"));
+    ASSERT_TRUE(run.term.Press(Key::Enter));
+    ASSERT_TRUE(run.term.Press("y"));
+    ExpectPressAnyKey(run, 24, "Success: A.TXT copied to OUT.TXT");
+    ASSERT_TRUE(run.term.Press("x"));
+    ExpectPressAnyKey(run, 24, "That's all there is."); // LINK.TXT passed over with OUT.TXT
+    ASSERT_TRUE(run.term.Press("x"));
+    EXPECT_EQ(run.dir.ReadFile("out.txt"), "alpha");
+    EXPECT_EQ(run.dir.ReadFile("KORVAN.DAT"), SampleData("korvan.dat"));
     run.Quit();
 }
 

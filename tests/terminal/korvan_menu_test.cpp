@@ -214,6 +214,24 @@ TEST(KorvanMenu, CodesTypedForAnEntryInBothNotations) {
     }
 }
 
+// The guide's example of what F10 sends: the 8-character header goes out whole, padded with "0"
+// to its size, though the menu shows only 4 characters of it.
+TEST(KorvanMenu, F10SendsTheGuidesExampleBytes) {
+    MenuRun run;
+    ASSERT_TRUE(run.Start());
+    ASSERT_TRUE(run.Keys({"b", "o"}));                         // Bold On
+    ASSERT_TRUE(run.Keys({"i", "t", K(Key::Enter)}));          // Italic Off
+    ASSERT_TRUE(run.Keys({"l", "e", "1", "0", K(Key::Enter)})); // Left margin 10
+    ASSERT_TRUE(run.Keys({"h", "e", "1", "2", K(Key::Enter)})); // Header 12
+    EXPECT_EQ(run.Entry(3, 4), "Header        0012");
+    ASSERT_TRUE(run.Keys({"o", "w"}));
+    ASSERT_TRUE(run.term.Type("27,64,13"));
+    ASSERT_TRUE(run.Keys({K(Key::Enter), Key::F(10)}));
+    EXPECT_TRUE(run.term.FindText("Instructions sent to printer."));
+    EXPECT_EQ(run.dir.ReadFile("lpt1.out"), "\x1B" "E\x1B" "5\x1Bl\n\x1B" "E00000012\x1B" "F\r\n\x1B@\r");
+    run.Quit();
+}
+
 TEST(KorvanMenu, EscWhileTypingCodesGivesNone) {
     MenuRun run;
     ASSERT_TRUE(run.Start());

@@ -251,5 +251,35 @@ TEST(Wendimar, StopShowsTheCountsReached) {
     EXPECT_TRUE(term.TerminalRestored());
 }
 
+bool UnderAddressSanitizer() {
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return true;
+#else
+    return false;
+#endif
+#else
+    return false;
+#endif
+}
+
+TEST(Wendimar, APageListBeyondTheAddressSpaceIsCutShortNotAborted) {
+    if (UnderAddressSanitizer()) GTEST_SKIP() << "the address sanitizer needs more address space than this allows";
+    // A million pages: their records alone fill the 24 MB the run may have.
+    ScratchDirectory dir;
+    dir.WriteFile("FF.TXT", std::string(1000000, '\f'));
+    const std::string script = "ulimit -v 24000 && '" + ProgramPath("wendimar") +
+                               "' FF.TXT /V >/dev/null 2>err.txt; echo \"status $?\"";
+    TestTerminal term;
+    ASSERT_TRUE(
+        term.Start({.program = "/bin/sh", .args = {"-c", script}, .directory = dir.Path()}));
+    ASSERT_TRUE(term.WaitForText("status ", Milliseconds(20000)));
+    EXPECT_EQ(term.WaitExit(Milliseconds(5000)), ExitStatus::Code(0));
+    EXPECT_TRUE(term.FindText("status 0")) << term.ScreenDump();
+    EXPECT_EQ(dir.ReadFile("err.txt"), "wendimar: FF.TXT: not enough memory: the page list is incomplete\n");
+}
+
 } // namespace
 } // namespace terminal_test

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <string>
 #include <unistd.h>
@@ -90,8 +91,38 @@ TEST(ScriptInputDeathTest, OverflowStopsWithMessageAndFailureCode) {
         std::rewind(in);
         dup2(fileno(in), 0);
         InitScript("", ScriptVariant::VedrelTarnwick);
+        (void)ScriptActive(); // the first read of the buffer takes standard input
     };
-    EXPECT_EXIT(run(), ::testing::ExitedWithCode(1), "^Input Buffer Overflow \\(> 4096 chars\\)$");
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(1), "^Input Buffer Overflow \\(> 4096 chars\\)\n$");
+}
+
+TEST(ScriptInputDeathTest, ASmallHeapIsNamedAsTheLackOfMemory) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto run = [] {
+        setenv("PLATEN_HEAP", "102", 1);
+        InitScript(std::string(101, 'k'), ScriptVariant::KorvanDobbrin);
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(1),
+                "^Not enough memory for the input \\(room for 100 chars\\)\n$");
+}
+
+// Standard input stays where it was until the buffer is first read, and then joins it.
+TEST(ScriptInputLazy, StandardInputIsReadOnlyWhenTheBufferIsRead) {
+    std::FILE* in = std::tmpfile();
+    std::fputs("typed ahead", in);
+    std::fflush(in);
+    std::rewind(in);
+    const int saved = dup(0);
+    dup2(fileno(in), 0);
+    InitScript("tail", ScriptVariant::KorvanDobbrin);
+    EXPECT_EQ(lseek(0, 0, SEEK_CUR), 0);
+    EXPECT_EQ(ScriptContents(), "tailtyped ahead");
+    EXPECT_EQ(ScriptWordCount(), 2);
+    EXPECT_GT(lseek(0, 0, SEEK_CUR), 0);
+    dup2(saved, 0);
+    close(saved);
+    std::fclose(in);
+    (void)LoadScript("", "", ScriptVariant::KorvanDobbrin);
 }
 
 TEST_F(ScriptInput, EscapeDecoding) {

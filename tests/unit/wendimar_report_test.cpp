@@ -33,14 +33,13 @@ void Fill(PageRecords& records, int n, std::uint64_t lines = 60) {
 } // namespace
 
 TEST(WendimarOptions, TokensAndNumbers) {
-    std::string text = "  /L60/T4 REPORT.TXT/P";
-    std::vector<std::string> tokens;
-    while (true) {
-        std::string token = NextToken(text);
-        if (token.empty()) break;
-        tokens.push_back(token);
-    }
-    EXPECT_EQ(tokens, (std::vector<std::string>{"/L60", "/T4", "REPORT.TXT", "/P"}));
+    RunState run;
+    std::vector<std::string> specs;
+    ParseEntry("  /L60/T4 REPORT.TXT/P", run, specs);
+    EXPECT_EQ(specs, (std::vector<std::string>{"REPORT.TXT"}));
+    EXPECT_EQ(run.LinesPerPage, 60u);
+    EXPECT_EQ(run.TabWidth, 4u);
+    EXPECT_TRUE(run.ToPrinter);
     EXPECT_EQ(OptionNumber("/L6X0"), 60u);
     EXPECT_EQ(OptionNumber("/L"), 0u);
     EXPECT_EQ(OptionNumber("/L99999999999999999999999"), MaxOptionNumber);
@@ -81,14 +80,47 @@ TEST(WendimarOptions, SpecLimits) {
     specs.clear();
     ParseEntry(std::string(79, ' ') + "AB", run, specs);
     EXPECT_EQ(specs, (std::vector<std::string>{"A"}));
-    // Never more than 25 specs.
+    // Every spec is taken: only typed entries stop asking after 25.
     specs.clear();
     for (int i = 0; i < 10; ++i) ParseEntry("A B C", run, specs);
-    EXPECT_EQ(specs.size(), MaxFileSpecs);
+    EXPECT_EQ(specs.size(), 30u);
     // A lone "/" is a spec, not an option.
     specs.clear();
     ParseEntry("//P", run, specs);
     EXPECT_EQ(specs, (std::vector<std::string>{"/"}));
+}
+
+// A command-line word is one word; a host path is a spec however it starts, other words
+// keep their options.
+TEST(WendimarOptions, CommandLineWords) {
+    struct Case {
+        const char* word;
+        std::vector<std::string> specs;
+        bool verbose;
+    };
+    const Case cases[] = {
+        {"My Notes.txt", {"MY NOTES.TXT"}, false},
+        {"chapter.txt/V", {"CHAPTER.TXT"}, true},
+        {"/dev/null", {"/DEV/NULL"}, false},
+        {"/V", {}, true},
+        {"   ", {}, false},
+    };
+    for (const Case& c : cases) {
+        RunState run;
+        std::vector<std::string> specs;
+        ParseWord(c.word, run, specs);
+        EXPECT_EQ(specs, c.specs) << c.word;
+        EXPECT_EQ(run.Verbose, c.verbose) << c.word;
+    }
+    RunState run;
+    std::vector<std::string> specs;
+    ParseWord("/F:/dev/full", run, specs);
+    EXPECT_TRUE(specs.empty());
+    EXPECT_EQ(run.ReportFileName, "/DEV/FULL");
+    run = RunState{};
+    ParseEntry("/F:/tmp/ a.txt", run, specs);
+    EXPECT_EQ(run.ReportFileName, "/TMP/WENDIMAR.LST");
+    EXPECT_EQ(specs, (std::vector<std::string>{"A.TXT"}));
 }
 
 TEST(WendimarReport, EmptyFileLines) {

@@ -1,0 +1,163 @@
+#include "tarnwick/split_file.h"
+
+#include <string>
+
+#include "platform/file_identity.h"
+#include "platform/keyboard.h"
+#include "tarnwick/band.h"
+#include "tarnwick/closing.h"
+#include "tarnwick/output_blocks.h"
+#include "tarnwick/split_engine.h"
+#include "tarnwick/split_settings.h"
+#include "toolkit/colour_block.h"
+#include "toolkit/files.h"
+#include "toolkit/screen_buffer.h"
+#include "toolkit/strings.h"
+#include "toolkit/textreader.h"
+
+namespace tarnwick {
+
+namespace {
+
+constexpr std::int32_t ReaderReserve = 4096;
+constexpr unsigned char CtrlC = 3, Esc = 27;
+
+std::string shownStatus; // the status message as it stands on the band
+
+bool WritePage(void*, int output, const std::uint8_t* bytes, std::size_t count) {
+    return WriteOutputPage(output, bytes, count);
+}
+
+void ShowPageCount(void*, int output, int count, const std::string& status) {
+    if (!HasTerminal()) return;
+    const int t = band.Top;
+    BandText(toolkit::NumText(count, 4), output == 1 ? t + 2 : t + 3, 5, toolkit::PlainAttr());
+    if (status != shownStatus) {
+        shownStatus = status;
+        BandTextEndingAt77(status, t + 1, toolkit::PlainAttr());
+    }
+}
+
+// Every key waiting is read; the last one decides.
+bool StopKeyPressed(void*) {
+    if (!platform::KeyPressed()) return false;
+    unsigned char last = 0;
+    while (platform::KeyPressed()) {
+        const std::optional<platform::BiosKey> key = platform::ReadKey();
+        if (!key) break;
+        last = key->character;
+    }
+    return last == CtrlC || last == Esc;
+}
+
+std::string MarginLine(const SplitSettings& s, bool reversing) {
+    if (s.LeftMargin == 0) return "Adding no margin.";
+    std::string line = "Lft Mrg: " + toolkit::NumText(s.LeftMargin) +
+                       "  Txt: " + toolkit::NumText(s.TextWidth) +
+                       "  Paper: " + toolkit::NumText(s.PaperWidth);
+    if (reversing) line += "  Header: " + toolkit::NumText(s.HeaderWidth);
+    return line;
+}
+
+std::string ReversalLine(const SplitSettings& s, bool reversing) {
+    if (!reversing) return "Not reversing headers or footers.";
+    return "Reversing " + toolkit::NumText(s.HeadersToReverse) + " header & " +
+           toolkit::NumText(s.FootersToReverse) +
+           " footer.  Divider: " + toolkit::NumText(s.DividerWidth);
+}
+
+void ShowSplitBand(const SplitSettings& s, bool reversing) {
+    if (!HasTerminal() || !band.Saved) return;
+    toolkit::ScreenBuffer& buffer = band.Saved;
+    const int t = band.Top;
+    const std::uint8_t plain = toolkit::PlainAttr();
+    auto endingAt77 = [&](const std::string& text, int row) {
+        toolkit::PutText(buffer, text, row, 78 - static_cast<int>(text.size()), plain);
+    };
+    toolkit::PutText(buffer, std::string(78, ' '), t + 3, 2, plain);
+    endingAt77("<Esc> gets you out.", t + 3);
+    toolkit::PutText(buffer, "Splitting " + s.InputName + ":", t + 1, 5, plain);
+    toolkit::PutText(buffer, "pages into " + s.OddName + ".", t + 2, 10, plain);
+    if (!s.NoSplit) toolkit::PutText(buffer, "pages into " + s.EvenName + ".", t + 3, 10, plain);
+    endingAt77(MarginLine(s, reversing), t + 2);
+    endingAt77(ReversalLine(s, reversing), t + 3);
+    toolkit::ShowScreenBuffer(buffer);
+}
+
+void ClearStatus() {
+    if (shownStatus.empty()) return;
+    BandTextEndingAt77(std::string(shownStatus.size(), ' '), band.Top + 1, toolkit::PlainAttr());
+    shownStatus.clear();
+}
+
+} // namespace
+
+bool CreateOutputs() {
+    const std::string names[2] = {settings.OddName, settings.EvenName};
+    const int count = settings.NoSplit ? 1 : 2;
+    // An output that is the input itself would be emptied before it is read.
+    for (int i = 0; i < count; ++i)
+        if (platform::SameExistingFile(names[i], settings.OpenName)) return false;
+    for (int i = 0; i < count; ++i) {
+        platform::Result<platform::DosFile> made = platform::CreateFile(names[i], 1);
+        if (!made) {
+            for (platform::DosFile& out : files.outputs)
+                if (out.IsOpen()) (void)platform::Close(out);
+            return false;
+        }
+        files.outputs[i] = std::move(made.Value());
+    }
+    return true;
+}
+
+void RunSplit() {
+    if (!CreateOutputs()) {
+        // Saying why matters when the file to split would be the one emptied.
+        const bool isInput =
+            platform::SameExistingFile(settings.OddName, settings.OpenName) ||
+            (!settings.NoSplit && platform::SameExistingFile(settings.EvenName, settings.OpenName));
+        FailWithMessages(isInput ? settings.InputName + " is the file to split" : "",
+                         "Can't open .ODD & .EVN files");
+    }
+
+    SplitSettings& s = settings;
+    const bool reversing = s.HeadersToReverse > 0 || s.FootersToReverse > 0;
+    if (s.PaperWidth == 0) {
+        s.PaperWidth = 80;
+        s.TextWidth = 80;
+        if (s.HeaderWidth == 0) {
+            s.HeaderWidth = 80;
+            s.DividerWidth = 4;
+        }
+    }
+    // An empty file has no pages; the reader opens only a file with something in it.
+    const bool hasText = toolkit::FileSizeOf(s.OpenName) != 0;
+    if (hasText) {
+        files.input.name = s.OpenName;
+        if (!toolkit::OpenTextBuffer(files.input, ReaderReserve))
+            FailWithMessages("Need more RAM", "Can't make buffer for " + s.BaseName);
+    }
+    ShowSplitBand(s, reversing);
+
+    SplitHooks hooks;
+    hooks.writePage = WritePage;
+    hooks.pageDone = ShowPageCount;
+    if (HasTerminal()) hooks.stopRequested = StopKeyPressed;
+    const SplitResult result = SplitText(s, hooks, hasText);
+    if (result.end == SplitEnd::Stopped) EndWithMessages(result.lines.lower, result.lines.upper);
+    if (result.end == SplitEnd::Failed) FailWithMessages(result.lines.lower, result.lines.upper);
+
+    PageBuffer().Release();
+    if (hasText) toolkit::CloseTextBuffer(files.input);
+    bool closed = FlushOutputBlocks();
+    for (platform::DosFile& out : files.outputs)
+        if (out.IsOpen()) closed = platform::Close(out).Ok() && closed;
+    if (!closed) FailWithMessages("", "Help!  Can't write");
+    ClearStatus();
+    if (result.builtInMargin)
+        EndWithMessages("WARNING: File has built-in margin.",
+                        "Reversed headers/footers may be wrong.");
+    EndWithMessages("", "");
+}
+
+} // namespace tarnwick
