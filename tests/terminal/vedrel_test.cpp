@@ -117,6 +117,11 @@ TEST(Vedrel, HeaderDialogAcceptsTheFoundFileOrTakesATypedName) {
         ASSERT_TRUE(run.Start({"ch1.txt", "out.txt"}));
         TestTerminal& term = run.term;
         ASSERT_TRUE(term.WaitForText("<CR> accepts this"));
+        ASSERT_TRUE(term.WaitQuiet());
+        // The whole box, its colours and the field, once.
+        if (!typeName) {
+            EXPECT_TRUE(MatchesGolden(term.ScreenDump(), "vedrel/header_dialog.txt"));
+        }
         EXPECT_EQ(term.FindText("Found header in"), (Position{4, 2}));
         EXPECT_EQ(term.FindText("VEDREL.HDR"), (Position{4, 24}));
         if (typeName) {
