@@ -75,15 +75,23 @@ void ComposeAll() {
     }
 }
 
+std::string scratch; // the empty working directory, removed at exit
+
+void RemoveScratch() {
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch, ignored);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // A directory of its own with nothing in it, and no PATH to search: no ZEM.ID or block
     // header of the machine is found.
-    std::string dir = (std::filesystem::temp_directory_path() / "vedrel-fuzz-XXXXXX").string();
-    if (::mkdtemp(dir.data()) == nullptr) std::abort();
-    std::filesystem::current_path(dir);
-    ::setenv("PATH", dir.c_str(), 1);
+    scratch = (std::filesystem::temp_directory_path() / "vedrel-fuzz-XXXXXX").string();
+    if (::mkdtemp(scratch.data()) == nullptr) std::abort();
+    std::filesystem::current_path(scratch);
+    ::setenv("PATH", scratch.c_str(), 1);
+    std::atexit(RemoveScratch);
     return 0;
 }
 

@@ -23,8 +23,9 @@ std::string MinuteText(int minute) {
 } // namespace
 
 std::string FileDateText(int year, int month, int day) {
-    static constexpr const char* MonthNames[12] = {"Jan.", "Feb.", "March", "April", "May",  "June",
-                                                   "July", "Aug.", "Sept.", "Oct.",  "Nov.", "Dec."};
+    static constexpr const char* MonthNames[12] = {"Jan.",  "Feb.", "March", "April",
+                                                   "May",   "June", "July",  "Aug.",
+                                                   "Sept.", "Oct.", "Nov.",  "Dec."};
     const std::string name = month >= 1 && month <= 12 ? MonthNames[month - 1] : "";
     return std::string(toolkit::CutTo(name + " " + Num(day) + ", " + Num(year), DateTextMax));
 }
@@ -71,8 +72,8 @@ void SetFileDates(std::string_view fileName) {
     subst.RunDate = RunDateText(today.year, today.month, today.day);
     const std::uint32_t now = platform::TimeOfDayHundredths();
     const int seconds = static_cast<int>(now / 100);
-    subst.RunTime = RunTimeText(seconds / 3600, seconds / 60 % 60, seconds % 60,
-                                static_cast<int>(now % 100));
+    subst.RunTime =
+        RunTimeText(seconds / 3600, seconds / 60 % 60, seconds % 60, static_cast<int>(now % 100));
 }
 
 } // namespace vedrel

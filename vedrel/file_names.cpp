@@ -65,8 +65,8 @@ ListLine SplitListLine(std::string_view line) {
         return result;
     }
     result.Specification = trimmed.substr(0, space);
-    result.Title = std::string(
-        toolkit::CutTo(toolkit::TrimSet(std::string_view(trimmed).substr(space + 1), " \t"), TitleMax));
+    result.Title = std::string(toolkit::CutTo(
+        toolkit::TrimSet(std::string_view(trimmed).substr(space + 1), " \t"), TitleMax));
     result.HasTitle = true;
     return result;
 }

@@ -52,7 +52,8 @@ std::size_t DigitRun(std::string_view text, std::size_t from) {
 // they make a value above 0 that fits the setting.
 std::optional<std::int16_t> SettingNumber(std::string_view digits) {
     if (digits.empty()) return std::nullopt;
-    const std::optional<std::uint64_t> value = DigitsValue(digits.substr(0, NumberDigitsMax), INT16_MAX);
+    const std::optional<std::uint64_t> value =
+        DigitsValue(digits.substr(0, NumberDigitsMax), INT16_MAX);
     if (!value || *value == 0) return std::nullopt;
     return static_cast<std::int16_t>(*value);
 }
@@ -68,7 +69,8 @@ void SetIfGiven(std::int16_t& setting, std::optional<std::int16_t> value) {
 
 // "Pg" n: the first page shows n.
 void ApplyPageOffset(std::string_view text) {
-    const std::string_view digits = text.substr(0, std::min(DigitRun(text, 0), PageNumberDigitsMax));
+    const std::string_view digits =
+        text.substr(0, std::min(DigitRun(text, 0), PageNumberDigitsMax));
     const std::uint64_t n = DigitsValue(digits, UINT64_MAX / 10).value_or(0);
     // Page numbers are 16-bit: the offset wraps as the numbers do.
     page.PageOffset = n == 0 ? 0 : static_cast<std::uint16_t>(n - 1);
@@ -153,7 +155,7 @@ void ApplyLineDirective(std::string_view directive, Block block) {
         FillLine(LineIsBlank(first) ? first : later, DefinedEmpty);
         return;
     }
-    const std::size_t segment = letter == 'L' ? LeftSegment
+    const std::size_t segment = letter == 'L'   ? LeftSegment
                                 : letter == 'C' ? CentreSegment
                                 : letter == 'R' ? RightSegment
                                                 : 3;
@@ -200,7 +202,8 @@ void ApplyDirective(std::string_view directive, Block block) {
         if (StartsWith(rest, "g"))
             ApplyPageOffset(rest.substr(1));
         else
-            SetIfGiven(page.PageLength, LeadingNumber(StartsWith(rest, "L") ? rest.substr(1) : rest));
+            SetIfGiven(page.PageLength,
+                       LeadingNumber(StartsWith(rest, "L") ? rest.substr(1) : rest));
         break;
     case 'M':
         ApplyMargins(rest);
@@ -237,7 +240,8 @@ void ApplyDirective(std::string_view directive, Block block) {
 
 void ApplyHeaderLine(std::string line) {
     if (line.find("{.U") != std::string::npos) {
-        const std::string answer = hooks.EnterString ? hooks.EnterString(line, NoBlock) : std::string();
+        const std::string answer =
+            hooks.EnterString ? hooks.EnterString(line, NoBlock) : std::string();
         subst.PendingLine = std::string(toolkit::CutTo(answer, PendingLineMax));
     }
     TakeDirectives(line, "{.H", HeaderBlock);

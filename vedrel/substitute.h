@@ -19,8 +19,12 @@ std::string BracketedText(std::string_view text, char open, char close);
 // end when there is no closing character).
 std::string RemoveBracketed(std::string_view text, char open, char close);
 // The prompt between "[" and "]" and the default between two double quotes.
-inline std::string PromptText(std::string_view text) { return BracketedText(text, '[', ']'); }
-inline std::string DefaultAnswer(std::string_view text) { return BracketedText(text, '"', '"'); }
+inline std::string PromptText(std::string_view text) {
+    return BracketedText(text, '[', ']');
+}
+inline std::string DefaultAnswer(std::string_view text) {
+    return BracketedText(text, '"', '"');
+}
 // text without both bracketed parts.
 std::string RemovePromptAndDefault(std::string_view text);
 

@@ -121,9 +121,15 @@ TEST_F(HeaderFile, PageNumberingDirectives) {
         std::uint16_t offset, unnumbered;
         bool alternate;
     } const cases[] = {
-        {"{.HPg5}", 4, 0, false},   {"{.HPg0}", 0, 0, false},  {"{.HPg5}{.HPg}", 0, 0, false},
-        {"{.HPg 5}", 0, 0, false},  {"{.HUP2}", 0, 2, false},  {"{.HUP 3}", 0, 3, false},
-        {"{.HUP}{.HUPx}", 0, 0, false}, {"{.FA}", 0, 0, true}, {"{.HPg65537}", 0, 0, false},
+        {"{.HPg5}", 4, 0, false},
+        {"{.HPg0}", 0, 0, false},
+        {"{.HPg5}{.HPg}", 0, 0, false},
+        {"{.HPg 5}", 0, 0, false},
+        {"{.HUP2}", 0, 2, false},
+        {"{.HUP 3}", 0, 3, false},
+        {"{.HUP}{.HUPx}", 0, 0, false},
+        {"{.FA}", 0, 0, true},
+        {"{.HPg65537}", 0, 0, false},
         {"{.HPg99999999999999}", 58366, 0, false}, // ten digits taken: 9999999999 - 1, as 16 bits
     };
     for (const Case& c : cases) {
@@ -240,7 +246,7 @@ TEST_F(HeaderFile, AFileThatCannotBeOpenedOrIsEmptyChangesNothing) {
     ReadHeaderFile("NOSUCH.HDR");
     Write("empty.hdr", "");
     ReadHeaderFile("EMPTY.HDR");
-    ReadHeaderFile("."); // a directory
+    ReadHeaderFile(".");         // a directory
     ReadHeaderFile("/dev/zero"); // a device would never end: it is no header file
     for (int block : {0, 1})
         EXPECT_EQ(CountLines(static_cast<Block>(block), 0), 0);

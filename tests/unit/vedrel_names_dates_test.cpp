@@ -39,18 +39,26 @@ TEST(VedrelNames, DefaultOutputNameAndNextExtension) {
     const struct {
         const char *input, *expected;
     } names[] = {
-        {"CHAPTER.003", "CHAPTER.004"}, {"REPORT.TXT", "REPORT.001"}, {"README", "README.001"},
-        {"REPORT.", "REPORT.001"},      {"X.999", "X.000"},           {"X.9", "X.010"},
-        {"X.0", "X.001"},               {"A.1BC", "A.001"},           {"REPORT.TEXT", "REPORT.001"},
-        {"X.1234", "X.124"},            {"..\\DOCS\\REPORT.TXT", "..\\DOCS\\REPORT.001"},
-        {"C:\\MY.DIR\\NOTES", "C:\\MY.DIR\\NOTES.001"}, {"./CH1.002", "./CH1.003"},
+        {"CHAPTER.003", "CHAPTER.004"},
+        {"REPORT.TXT", "REPORT.001"},
+        {"README", "README.001"},
+        {"REPORT.", "REPORT.001"},
+        {"X.999", "X.000"},
+        {"X.9", "X.010"},
+        {"X.0", "X.001"},
+        {"A.1BC", "A.001"},
+        {"REPORT.TEXT", "REPORT.001"},
+        {"X.1234", "X.124"},
+        {"..\\DOCS\\REPORT.TXT", "..\\DOCS\\REPORT.001"},
+        {"C:\\MY.DIR\\NOTES", "C:\\MY.DIR\\NOTES.001"},
+        {"./CH1.002", "./CH1.003"},
     };
     for (const auto& c : names)
         EXPECT_EQ(DefaultOutputName(c.input), c.expected) << c.input;
     const struct {
         const char *extension, *expected;
     } extensions[] = {
-        {"TXT", "001"}, {"001", "002"}, {"9", "010"}, {"999", "000"}, {"A12", "013"},
+        {"TXT", "001"}, {"001", "002"}, {"9", "010"},  {"999", "000"}, {"A12", "013"},
         {"", "001"},    {"0", "001"},   {"1A", "001"}, {"099", "100"},
     };
     for (const auto& c : extensions)
@@ -84,8 +92,9 @@ TEST(VedrelDates, FileDateAndTime) {
         int year, month, day;
         const char* expected;
     } dates[] = {
-        {1994, 9, 30, "Sept. 30, 1994"}, {1994, 3, 7, "March 7, 1994"}, {2026, 12, 24, "Dec. 24, 2026"},
-        {1980, 1, 1, "Jan. 1, 1980"},    {1994, 13, 1, " 1, 1994"},     {0, 0, 0, " 0, 0"},
+        {1994, 9, 30, "Sept. 30, 1994"}, {1994, 3, 7, "March 7, 1994"},
+        {2026, 12, 24, "Dec. 24, 2026"}, {1980, 1, 1, "Jan. 1, 1980"},
+        {1994, 13, 1, " 1, 1994"},       {0, 0, 0, " 0, 0"},
         {2107, 9, 30, "Sept. 30, 2107"}, {1999, 6, 15, "June 15, 1999"},
     };
     for (const auto& c : dates)
@@ -94,8 +103,8 @@ TEST(VedrelDates, FileDateAndTime) {
         int hour, minute, second;
         const char* expected;
     } times[] = {
-        {12, 0, 0, "12:00 pm"},  {0, 0, 0, "12:00 am"},   {9, 5, 0, "9:05 am"},
-        {12, 30, 0, "12:30 pm"}, {13, 4, 28, "1:04 pm"},  {13, 4, 30, "1:05 pm"},
+        {12, 0, 0, "12:00 pm"},   {0, 0, 0, "12:00 am"},    {9, 5, 0, "9:05 am"},
+        {12, 30, 0, "12:30 pm"},  {13, 4, 28, "1:04 pm"},   {13, 4, 30, "1:05 pm"},
         {11, 59, 30, "12:00 pm"}, {23, 59, 58, "12:00 am"}, {0, 30, 0, "12:30 am"},
         {23, 10, 0, "11:10 pm"},
     };
@@ -108,7 +117,9 @@ TEST(VedrelDates, RunDateAndTime) {
         int year, month, day;
         const char* expected;
     } dates[] = {
-        {2026, 12, 24, "12/24/26"}, {2005, 1, 5, "1/5/05"}, {1994, 12, 5, "12/5/94"},
+        {2026, 12, 24, "12/24/26"},
+        {2005, 1, 5, "1/5/05"},
+        {1994, 12, 5, "12/5/94"},
         {2000, 2, 29, "2/29/00"},
     };
     for (const auto& c : dates)
@@ -134,8 +145,7 @@ TEST_F(NamesDates, SetFileDatesReadsTheStampAndTheClock) {
     noon.tm_hour = 12;
     noon.tm_isdst = -1;
     const auto stamp = std::chrono::system_clock::from_time_t(std::mktime(&noon));
-    std::filesystem::last_write_time(
-        "noon.txt", std::chrono::file_clock::from_sys(stamp));
+    std::filesystem::last_write_time("noon.txt", std::chrono::file_clock::from_sys(stamp));
     SetFileDates("NOON.TXT");
     EXPECT_EQ(subst.FileDate, "March 7, 1994");
     EXPECT_EQ(subst.FileTime, "12:00 pm");

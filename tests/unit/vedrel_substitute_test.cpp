@@ -106,13 +106,13 @@ TEST_F(Substitution, UserStringQuestions) {
         Block block;
         const char *label, *prompt, *answer;
     } cases[] = {
-        {".Us", HeaderBlock, "Enter Hdr string: ",
-         "This string will replace \".Us\" in the headers and footers.", ""},
+        {".Us", HeaderBlock,
+         "Enter Hdr string: ", "This string will replace \".Us\" in the headers and footers.", ""},
         {".Us\"Draft\"", FooterBlock, "Enter Ftr string: ",
          "This string will replace \".Us\" in the headers and footers.", "Draft"},
         {"{.U [Line] \"{.H1L:x}\"}", NoBlock, "Enter string: ", "Line", "{.H1L:x}"},
-        {"{.U [unclosed \"also", NoBlock, "Enter string: ",
-         "This string will be the equivalent of a line in the HDR file.", ""},
+        {"{.U [unclosed \"also", NoBlock,
+         "Enter string: ", "This string will be the equivalent of a line in the HDR file.", ""},
     };
     for (const auto& c : cases) {
         const UserStringQuestion q = QuestionFor(c.text, c.block);
@@ -151,12 +151,9 @@ TEST_F(Substitution, BracketedPartsAndTheirRemoval) {
     const struct {
         const char *text, *prompt, *answer, *without;
     } cases[] = {
-        {"a[b]c\"d\"e", "b", "d", "ace"},
-        {"[open", "", "", ""},
-        {"x\"open", "", "", "x"},
-        {"]x[", "", "", "]x"},
-        {"[a]b[c]", "a", "", "b[c]"},
-        {"\"[q]\"", "q", "[q]", ""},
+        {"a[b]c\"d\"e", "b", "d", "ace"}, {"[open", "", "", ""},
+        {"x\"open", "", "", "x"},         {"]x[", "", "", "]x"},
+        {"[a]b[c]", "a", "", "b[c]"},     {"\"[q]\"", "q", "[q]", ""},
         {"plain", "", "", "plain"},
     };
     for (const auto& c : cases) {
