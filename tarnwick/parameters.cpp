@@ -47,13 +47,17 @@ void PlaceBand() {
     toolkit::SaveScreen(band.Saved);
 }
 
-void TakeCommandLine(const std::vector<std::string>& params) {
+void TakeCommandLine(const std::vector<std::string>& arguments) {
+    // An empty argument is no word, as it would vanish from a DOS command line.
+    std::vector<std::string> params;
+    for (const std::string& argument : arguments)
+        if (!toolkit::TrimSet(argument).empty()) params.push_back(toolkit::TrimSet(argument));
     if (params.empty()) return;
     // The first word is always the file name, whatever it looks like.
-    settings.OpenName = toolkit::TrimSet(params[0]);
+    settings.OpenName = params[0];
     for (std::size_t i = 1; i < params.size(); ++i) {
-        const std::string word = toolkit::UpperCase(toolkit::TrimSet(params[i]));
-        if (word.empty() || (word[0] != '#' && word[0] != '-' && word[0] != '/')) {
+        const std::string word = toolkit::UpperCase(params[i]);
+        if (word[0] != '#' && word[0] != '-' && word[0] != '/') {
             const ClosingLines lines = NotAParameter(word);
             FailWithMessages(lines.lower, lines.upper);
         }

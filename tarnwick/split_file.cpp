@@ -76,7 +76,9 @@ void ShowSplitBand(const SplitSettings& s, bool reversing) {
     };
     toolkit::PutText(buffer, std::string(78, ' '), t + 3, 2, plain);
     endingAt77("<Esc> gets you out.", t + 3);
-    toolkit::PutText(buffer, "Splitting " + s.InputName + ":", t + 1, 5, plain);
+    // The name as the band has room for it (a longer one would run into the row below).
+    toolkit::PutText(buffer, "Splitting " + std::string(toolkit::CutTo(s.InputName, 55)) + ":",
+                     t + 1, 5, plain);
     toolkit::PutText(buffer, "pages into " + s.OddName + ".", t + 2, 10, plain);
     if (!s.NoSplit) toolkit::PutText(buffer, "pages into " + s.EvenName + ".", t + 3, 10, plain);
     endingAt77(MarginLine(s, reversing), t + 2);

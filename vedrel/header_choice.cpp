@@ -1,5 +1,6 @@
 #include "vedrel/header_choice.h"
 
+#include "platform/file_identity.h"
 #include "toolkit/files.h"
 #include "toolkit/lineedit.h"
 #include "toolkit/path_search.h"
@@ -112,6 +113,12 @@ bool LookForDefault(std::string_view name) {
 } // namespace
 
 void FindHeader(std::string& name) {
+    // A folder, device or FIFO is no header file (and a FIFO would hold the run at its open).
+    if (platform::IsSpecialFile(name)) {
+        options.NeedConfirm = true;
+        name.clear();
+        return;
+    }
     platform::DosFile file;
     if (toolkit::OpenForReading(file, name, true)) {
         (void)toolkit::CloseFile(file);

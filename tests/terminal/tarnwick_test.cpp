@@ -221,9 +221,20 @@ TEST(Tarnwick, EscInTheDialogs) {
     ASSERT_TRUE(term.Press(Key::Esc));
     ASSERT_TRUE(term.WaitForText("Nr of HEADER lines to reverse"));
     EXPECT_TRUE(term.Running());
+    // One header line, then a header width that is no number (Esc) is asked again.
+    ASSERT_TRUE(term.Press("1"));
     ASSERT_TRUE(term.Press(Key::CtrlEnter));
+    ASSERT_TRUE(term.WaitForText("Enter the header width: "));
+    ASSERT_TRUE(term.WaitQuiet());
+    ASSERT_TRUE(term.Type(Key::Esc));
+    ASSERT_TRUE(term.WaitForText("Come now!  Sensible number, please."));
+    ASSERT_TRUE(term.WaitQuiet());
+    EXPECT_TRUE(term.Running());
+    ASSERT_TRUE(term.Type("30"));
+    ASSERT_TRUE(term.Press(Key::Enter));
     EXPECT_EQ(term.WaitExit(), ExitStatus::Code(0));
-    EXPECT_EQ(ReadAll(dir.Path() + "/doc.evn"), "Left head          Right 2\r\neven text\r\n\f");
+    EXPECT_EQ(ReadAll(dir.Path() + "/doc.evn"),
+              std::string(4, ' ') + "Right 2          Left head\r\neven text\r\n\f");
 }
 
 // Started lower on the screen, the band takes the five rows from the one above the cursor (where
