@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
@@ -185,30 +186,73 @@ Status OpenPipe(DeviceSlot& slot, const std::string& command) {
     return {};
 }
 
-// Async-signal-safe (close and waitpid only): the exit chain may run it from a signal handler.
+// Waits for a spooler to end; false when it could not be waited for, or when one of the exit
+// chain's signals came meanwhile (the program is to end at once, not when the spooler does).
+bool WaitForSpooler(pid_t child, int& status) {
+    constexpr timespec pause{0, 10'000'000};
+    for (;;) {
+        pid_t waited = ::waitpid(child, &status, WNOHANG);
+        if (waited == child) return true;
+        if (waited < 0 && errno != EINTR) return false;
+        if (ExitSignalPending()) return false;
+        ::nanosleep(&pause, nullptr);
+    }
+}
+
+// The slot is marked closed before anything can wait, so that a signal arriving while the
+// spooler finishes finds nothing left to close.
 Status CloseSlot(DeviceSlot& slot) {
     if (slot.kind == TargetKind::Closed) return {};
     int err = FlushQueue(slot);
-    if (::close(slot.fd) != 0 && err == 0) err = errno;
-    bool commandFailed = false;
-    if (slot.kind == TargetKind::Pipe) {
-        int status = 0;
-        pid_t waited;
-        while ((waited = ::waitpid(slot.child, &status, 0)) < 0 && errno == EINTR) {
-        }
-        commandFailed = waited < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
-    }
+    const int fd = slot.fd;
+    const pid_t child = slot.child;
+    const bool pipe = slot.kind == TargetKind::Pipe;
     slot = DeviceSlot{};
+    if (::close(fd) != 0 && err == 0) err = errno;
+    bool commandFailed = false;
+    if (pipe) {
+        int status = 0;
+        commandFailed = WaitForSpooler(child, status) &&
+                        (!WIFEXITED(status) || WEXITSTATUS(status) != 0);
+    }
     if (err != 0) return DeviceFailure(err);
     if (commandFailed) return Failure{DosError::DeviceFault, 0};
     return {};
 }
 
+// From a signal handler: what the target takes now goes out, the target is closed, and
+// nothing waits (a spooler sees the end of its input and finishes on its own).
+// Async-signal-safe: fcntl, write and close only.
+void CloseSlotAtSignal(DeviceSlot& slot) {
+    if (slot.kind == TargetKind::Closed || slot.fd < 0) return;
+    const int fd = slot.fd;
+    slot.fd = -1;
+    slot.kind = TargetKind::Closed;
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) (void)::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    const char* left = slot.queue;
+    std::size_t count = slot.queued;
+    slot.queued = 0;
+    while (count > 0) {
+        ssize_t written = ::write(fd, left, count);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) break;
+        left += written;
+        count -= static_cast<std::size_t>(written);
+    }
+    (void)::close(fd);
+}
+
 // Walks the slots themselves: looking up PRN's setting would allocate, which a signal handler
 // must not do.
 void CloseAllDevices() {
-    for (DeviceSlot& slot : slots)
-        (void)CloseSlot(slot);
+    const bool atSignal = ExitChainRunsForSignal();
+    for (DeviceSlot& slot : slots) {
+        if (atSignal)
+            CloseSlotAtSignal(slot);
+        else
+            (void)CloseSlot(slot);
+    }
 }
 
 } // namespace

@@ -1,0 +1,61 @@
+// Printers that keep a program waiting: a spooler that reads nothing, a spooler that fails.
+// The real programs on a pty, with LPT1 (and so PRN) a "|command" target.
+#include <csignal>
+
+#include <filesystem>
+#include <fstream>
+
+#include "tests/terminal/harness.h"
+
+namespace terminal_test {
+namespace {
+
+constexpr std::string_view KorvanData =
+    "Test Printer\r\nFonts\r\nBold=27,69 27,70\r\nItalic=27,52\r\n";
+
+// A spooler that writes its pid where the test can end it, then never reads.
+struct IdleSpooler {
+    explicit IdleSpooler(const ScratchDirectory& dir) : pidFile(dir.Path() + "/spooler.pid") {}
+    ~IdleSpooler() {
+        std::ifstream in(pidFile);
+        pid_t pid = 0;
+        if (in >> pid && pid > 0) ::kill(pid, SIGKILL);
+    }
+    std::string Target() const { return "|echo $$ > '" + pidFile + "'; exec sleep 30"; }
+    std::string pidFile;
+};
+
+// A signal ends the program at once, whatever the spooler does; the terminal is restored.
+TEST(Spooler, SignalEndsAProgramWhoseSpoolerReadsNothing) {
+    struct Case {
+        const char* program;
+        int signal;
+    } cases[] = {{"korvan", SIGTERM}, {"korvan", SIGHUP}, {"korvan", SIGINT},
+                 {"dobbrin", SIGTERM}, {"dobbrin", SIGHUP}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + " signal " + std::to_string(c.signal));
+        ScratchDirectory dir;
+        dir.WriteFile("korvan.dat", KorvanData);
+        dir.WriteFile("in.txt", std::string(200000, 'x')); // more than a pipe holds
+        IdleSpooler spooler(dir);
+        std::vector<std::string> args;
+        if (std::string(c.program) == "korvan")
+            args = {"+BO", "+IT"};
+        else
+            args = {"in.txt", "/b"};
+        TestTerminal term;
+        ASSERT_TRUE(term.Start({.program = ProgramPath(c.program),
+                                .args = args,
+                                .env = {{"PLATEN_LPT1", spooler.Target()}},
+                                .unsetEnv = {"PLATEN_PRN"},
+                                .directory = dir.Path()}));
+        ASSERT_TRUE(term.WaitUntil([&] { return std::filesystem::exists(spooler.pidFile); }, "the spooler"));
+        ASSERT_TRUE(term.WaitQuiet());
+        term.SendSignal(c.signal);
+        EXPECT_EQ(term.WaitExit(Milliseconds(5000)), ExitStatus::Signal(c.signal));
+        EXPECT_TRUE(term.TerminalRestored());
+    }
+}
+
+} // namespace
+} // namespace terminal_test
