@@ -23,6 +23,7 @@
 #include "platform/environment.h"
 #include "platform/exit_chain.h"
 #include "platform/fd_io.h"
+#include "platform/terminal.h"
 
 extern char** environ;
 
@@ -39,7 +40,9 @@ struct DeviceSlot {
     TargetKind kind = TargetKind::Closed;
     DeviceKind deviceKind = DeviceKind::NotOpen;
     int fd = -1;
-    pid_t child = -1;   // the spooler of a pipe target
+    pid_t child = -1;   // the spooler of a pipe target, until it is reaped
+    bool spoolerEnded = false;
+    bool spoolerFailed = false; // it ended with a non-zero status or by a signal
     bool isTty = false; // a serial line: termios applies
     bool rawWanted = false;
     std::size_t queued = 0;
@@ -70,8 +73,47 @@ bool PathExists(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0;
 }
 
+// The err of a write whose spooler ended with a failure: that failure, not the broken pipe,
+// is what the program reports, however far the spooler got before it ended.
+constexpr int SpoolerFailedErr = -1;
+
 Failure DeviceFailure(int err) {
+    if (err == SpoolerFailedErr) return {DosError::DeviceFault, 0};
     return {DosErrorFromErrno(err, DosError::DeviceFault), err};
+}
+
+// Reaps the spooler once it has ended (never waits); true when it has ended.
+bool SpoolerHasEnded(DeviceSlot& slot) {
+    if (slot.kind != TargetKind::Pipe) return false;
+    if (slot.spoolerEnded) return true;
+    int status = 0;
+    pid_t waited;
+    while ((waited = ::waitpid(slot.child, &status, WNOHANG)) < 0 && errno == EINTR) {
+    }
+    if (waited != slot.child) return false;
+    slot.spoolerEnded = true;
+    slot.spoolerFailed = !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+    slot.child = -1;
+    return true;
+}
+
+// A write to a spooler that failed because its reader went away: the spooler is ending, so
+// it is waited for a little (it may still hold its input open while it exits) and its own
+// failure becomes the result.
+int SpoolerWriteErr(DeviceSlot& slot, int err) {
+    if (slot.kind != TargetKind::Pipe) return err;
+    if (err == EPIPE) {
+        constexpr timespec pause{0, 10'000'000};
+        for (int i = 0; i < 200 && !SpoolerHasEnded(slot) && !ExitSignalPending(); ++i)
+            ::nanosleep(&pause, nullptr);
+    }
+    if (SpoolerHasEnded(slot) && slot.spoolerFailed) return SpoolerFailedErr;
+    return err;
+}
+
+// Before a write to a spooler: one that already ended with a failure takes nothing more.
+int SpoolerFailedBefore(DeviceSlot& slot) {
+    return SpoolerHasEnded(slot) && slot.spoolerFailed ? SpoolerFailedErr : 0;
 }
 
 // Async-signal-safe (write only): the exit chain flushes through CloseSlot.
@@ -80,6 +122,16 @@ int FlushQueue(DeviceSlot& slot) {
     int err = WriteAllToFd(slot.fd, slot.queue, slot.queued);
     slot.queued = 0; // what failed to go out is not sent again with later bytes
     return err;
+}
+
+// FlushQueue outside a signal handler, with a spooler's failure as the result.
+int FlushQueueChecked(DeviceSlot& slot) {
+    if (int failed = SpoolerFailedBefore(slot); failed != 0 && slot.queued > 0) {
+        slot.queued = 0;
+        return failed;
+    }
+    int err = FlushQueue(slot);
+    return err != 0 ? SpoolerWriteErr(slot, err) : 0;
 }
 
 // Printer devices by their driver's major number: lp, and usblp on the USB major (minors
@@ -150,6 +202,8 @@ Status OpenPath(DeviceSlot& slot, const std::string& path) {
     return {};
 }
 
+void ReapEndedSpoolers();
+
 Status OpenPipe(DeviceSlot& slot, const std::string& command) {
     if (command.find_first_not_of(' ') == std::string::npos)
         return Failure{DosError::DeviceFault, ENOENT};
@@ -179,6 +233,7 @@ Status OpenPipe(DeviceSlot& slot, const std::string& command) {
         ::close(ends[1]);
         return DeviceFailure(err);
     }
+    AddBeforeWaitHook(ReapEndedSpoolers);
     slot.kind = TargetKind::Pipe;
     slot.deviceKind = DeviceKind::Pipe;
     slot.fd = ends[1];
@@ -203,20 +258,20 @@ bool WaitForSpooler(pid_t child, int& status) {
 // spooler finishes finds nothing left to close.
 Status CloseSlot(DeviceSlot& slot) {
     if (slot.kind == TargetKind::Closed) return {};
-    int err = FlushQueue(slot);
+    int err = FlushQueueChecked(slot);
     const int fd = slot.fd;
     const pid_t child = slot.child;
-    const bool pipe = slot.kind == TargetKind::Pipe;
+    const bool pipe = slot.kind == TargetKind::Pipe, ended = slot.spoolerEnded;
+    bool commandFailed = slot.spoolerFailed;
     slot = DeviceSlot{};
     if (::close(fd) != 0 && err == 0) err = errno;
-    bool commandFailed = false;
-    if (pipe) {
+    if (pipe && !ended) {
         int status = 0;
         commandFailed = WaitForSpooler(child, status) &&
                         (!WIFEXITED(status) || WEXITSTATUS(status) != 0);
     }
+    if (commandFailed) err = SpoolerFailedErr;
     if (err != 0) return DeviceFailure(err);
-    if (commandFailed) return Failure{DosError::DeviceFault, 0};
     return {};
 }
 
@@ -241,6 +296,13 @@ void CloseSlotAtSignal(DeviceSlot& slot) {
         count -= static_cast<std::size_t>(written);
     }
     (void)::close(fd);
+}
+
+// Before every wait: a spooler that ended meanwhile is reaped, so none is left a zombie while
+// the program waits for keys.
+void ReapEndedSpoolers() {
+    for (DeviceSlot& slot : slots)
+        (void)SpoolerHasEnded(slot);
 }
 
 // Walks the slots themselves: looking up PRN's setting would allocate, which a signal handler
@@ -309,13 +371,22 @@ Status WriteDevice(DeviceId id, std::string_view bytes) {
     Status opened = OpenDevice(id);
     if (!opened) return opened;
     DeviceSlot& slot = SlotOf(id);
-    int err = FlushQueue(slot);
+    int err = FlushQueueChecked(slot);
+    if (err == 0) err = SpoolerFailedBefore(slot);
     if (err == 0) err = WriteAllToFd(slot.fd, bytes.data(), bytes.size());
+    if (err != 0) err = SpoolerWriteErr(slot, err);
     return err != 0 ? Status(DeviceFailure(err)) : Status{};
 }
 
 DeviceKind OpenDeviceKind(DeviceId id) {
     return SlotOf(id).deviceKind;
+}
+
+SpoolerState CheckSpooler(DeviceId id) {
+    DeviceSlot& slot = SlotOf(id);
+    if (slot.kind != TargetKind::Pipe) return SpoolerState::NotRunning;
+    if (!SpoolerHasEnded(slot)) return SpoolerState::Running;
+    return slot.spoolerFailed ? SpoolerState::Failed : SpoolerState::Ended;
 }
 
 bool DeviceTargetIsPipe(DeviceId id) {
@@ -351,9 +422,11 @@ DeviceWrite WriteDeviceNoWait(DeviceId id, const void* data, std::size_t count) 
         result.err = EBADF;
         return result;
     }
-    if ((result.err = FlushQueue(slot)) != 0 || count == 0) return result;
+    if ((result.err = FlushQueueChecked(slot)) != 0 || count == 0) return result;
     if (!IsPrinterKind(slot.deviceKind)) {
-        result.err = WriteAllToFd(slot.fd, data, count);
+        result.err = SpoolerFailedBefore(slot);
+        if (result.err == 0) result.err = WriteAllToFd(slot.fd, data, count);
+        if (result.err != 0) result.err = SpoolerWriteErr(slot, result.err);
         result.taken = result.err == 0 ? count : 0;
         return result;
     }
@@ -384,7 +457,7 @@ Status QueueDeviceBytes(DeviceId id, std::string_view bytes) {
     if (slot.kind == TargetKind::Closed) return Failure{DosError::DeviceFault, EBADF};
     while (!bytes.empty()) {
         if (slot.queued == QueueSize) {
-            if (int err = FlushQueue(slot); err != 0) return DeviceFailure(err);
+            if (int err = FlushQueueChecked(slot); err != 0) return DeviceFailure(err);
         }
         std::size_t n = std::min(bytes.size(), QueueSize - slot.queued);
         std::memcpy(slot.queue + slot.queued, bytes.data(), n);
@@ -395,7 +468,7 @@ Status QueueDeviceBytes(DeviceId id, std::string_view bytes) {
 }
 
 Status FlushDevice(DeviceId id) {
-    int err = FlushQueue(SlotOf(id));
+    int err = FlushQueueChecked(SlotOf(id));
     return err != 0 ? Status(DeviceFailure(err)) : Status{};
 }
 

@@ -79,6 +79,9 @@ std::uint8_t TargetStatus(int port) {
         if (!OpenDevice(id)) return PrinterStatusUnavailable;
     }
     if (IsPrinterDevice(OpenDeviceKind(id))) return DeviceStatus(id);
+    // A spooler that has ended takes nothing more, whether or not it failed.
+    if (CheckSpooler(id) == SpoolerState::Ended || CheckSpooler(id) == SpoolerState::Failed)
+        ports[port].writeFailed = true;
     return PlainTargetStatus(port);
 }
 

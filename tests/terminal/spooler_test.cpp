@@ -57,5 +57,43 @@ TEST(Spooler, SignalEndsAProgramWhoseSpoolerReadsNothing) {
     }
 }
 
+// A spooler that fails (`false` ends before or after it takes the first bytes) is a printer
+// failure the same way on every run: exit code 1 and the device fault after the report.
+TEST(Spooler, WendimarReportsAFailedSpoolerTheSameEveryTime) {
+    for (int run = 0; run < 20; ++run) { // the spooler ends before or after the test line
+        SCOPED_TRACE("run " + std::to_string(run));
+        ScratchDirectory dir;
+        dir.WriteFile("memo.txt", "one\r\ntwo\r\n\f");
+        TestTerminal term;
+        ASSERT_TRUE(term.Start({.program = ProgramPath("wendimar"),
+                                .args = {"memo.txt", "/P"},
+                                .env = {{"PLATEN_LPT1", "|false"}},
+                                .directory = dir.Path(),
+                                .stderrFile = dir.Path() + "/stderr.txt"}));
+        EXPECT_EQ(term.WaitExit(), ExitStatus::Code(1));
+        EXPECT_EQ(dir.ReadFile("stderr.txt"), "wendimar: LPT1: device fault\n");
+        EXPECT_FALSE(term.FindText("out to lunch"));
+    }
+}
+
+// The menu's sends into a spooler that failed end the program with the failure, not "That's it."
+TEST(Spooler, KorvanMenuEndsWithTheSpoolersFailure) {
+    ScratchDirectory dir;
+    dir.WriteFile("KORVAN.DAT", KorvanData);
+    TestTerminal term;
+    ASSERT_TRUE(term.Start({.program = ProgramPath("korvan"),
+                            .env = {{"PLATEN_LPT1", "|false"}},
+                            .unsetEnv = {"PLATEN_PRN"},
+                            .directory = dir.Path()}));
+    ASSERT_TRUE(term.WaitForText("F1 Help"));
+    ASSERT_TRUE(term.WaitQuiet());
+    ASSERT_TRUE(term.Press(Key::Enter));
+    ASSERT_TRUE(term.Press(Key::F(10)));
+    ASSERT_TRUE(term.Press(Key::Esc));
+    EXPECT_EQ(term.WaitExit(), ExitStatus::Code(1));
+    EXPECT_TRUE(term.FindText("Printer went to sleep."));
+    EXPECT_TRUE(term.TerminalRestored());
+}
+
 } // namespace
 } // namespace terminal_test
