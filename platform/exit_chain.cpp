@@ -97,6 +97,10 @@ bool ExitChainRunsForSignal() {
     return inSignal.load();
 }
 
+bool ExitChainRunning() {
+    return chainRan.load();
+}
+
 bool ExitSignalPending() {
     sigset_t pending;
     if (sigpending(&pending) != 0) return false;

@@ -1,11 +1,13 @@
 // Printers that keep a program waiting: a spooler that reads nothing, a spooler that fails.
 // The real programs on a pty, with LPT1 (and so PRN) a "|command" target.
 #include <csignal>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "tests/terminal/harness.h"
+#include "tests/terminal/keys.h"
 
 namespace terminal_test {
 namespace {
@@ -53,6 +55,68 @@ TEST(Spooler, SignalEndsAProgramWhoseSpoolerReadsNothing) {
         ASSERT_TRUE(term.WaitQuiet());
         term.SendSignal(c.signal);
         EXPECT_EQ(term.WaitExit(Milliseconds(5000)), ExitStatus::Signal(c.signal));
+        EXPECT_TRUE(term.TerminalRestored());
+    }
+}
+
+// Ctrl-C while korvan waits for a spooler to take the codes ends the job as the stop key does.
+TEST(Spooler, StopKeyEndsKorvansWaitForASpooler) {
+    ScratchDirectory dir;
+    dir.WriteFile("korvan.dat", KorvanData);
+    IdleSpooler spooler(dir);
+    TestTerminal term;
+    ASSERT_TRUE(term.Start({.program = ProgramPath("korvan"),
+                            .args = {"+BO", "+IT"},
+                            .env = {{"PLATEN_LPT1", spooler.Target()}},
+                            .unsetEnv = {"PLATEN_PRN"},
+                            .directory = dir.Path()}));
+    ASSERT_TRUE(term.WaitForText("\"Italic ON\" sent to printer."));
+    ASSERT_TRUE(term.Type(Key::Ctrl('c')));
+    EXPECT_EQ(term.WaitExit(Milliseconds(5000)), ExitStatus::Code(0));
+    EXPECT_TRUE(term.FindText("Simon said QUIT."));
+    EXPECT_TRUE(term.TerminalRestored());
+}
+
+// Esc while F7's copy waits for a spooler that reads nothing stops the copy; the menu goes on.
+TEST(Spooler, EscStopsF7sCopyIntoASpoolerThatReadsNothing) {
+    ScratchDirectory dir;
+    dir.WriteFile("KORVAN.DAT", KorvanData);
+    dir.WriteFile("BIG.TXT", std::string(300000, 'x'));
+    IdleSpooler spooler(dir);
+    TestTerminal term;
+    ASSERT_TRUE(term.Start({.program = ProgramPath("korvan"),
+                            .env = {{"PLATEN_LPT1", spooler.Target()}},
+                            .unsetEnv = {"PLATEN_PRN"},
+                            .directory = dir.Path()}));
+    ASSERT_TRUE(term.WaitForText("F1 Help"));
+    ASSERT_TRUE(term.WaitQuiet());
+    ASSERT_TRUE(term.Press(Key::F(7)));
+    ASSERT_TRUE(term.Type("BIG.TXT"));
+    ASSERT_TRUE(term.Press(Key::Enter));
+    ASSERT_TRUE(term.WaitForText("65536/300000 bytes.")); // the pipe is full
+    ASSERT_TRUE(term.Press(Key::Esc));
+    EXPECT_TRUE(term.WaitForText("Simon said STOP.", Milliseconds(3000)));
+    ASSERT_TRUE(term.Press("x"));
+    EXPECT_TRUE(term.WaitForText("F1 Help"));
+    EXPECT_TRUE(term.Running());
+}
+
+// A FIFO nobody writes to, as the file to count: Esc and Ctrl-C stop the run as they stop
+// counting.
+TEST(Spooler, StopKeyEndsWendimarsWaitForAFifo) {
+    for (const std::string& key : {std::string(Key::Esc), std::string(Key::Ctrl('c'))}) {
+        ScratchDirectory dir;
+        const std::string fifo = dir.Path() + "/f";
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        TestTerminal term;
+        ASSERT_TRUE(term.Start({.program = ProgramPath("wendimar"),
+                                .args = {"f"},
+                                .directory = dir.Path()}));
+        ASSERT_TRUE(term.WaitForText("report:"));
+        ASSERT_TRUE(term.WaitQuiet());
+        ASSERT_TRUE(term.Press(key));
+        EXPECT_EQ(term.WaitExit(Milliseconds(5000)), ExitStatus::Code(0));
+        EXPECT_TRUE(term.FindText("You said to stop here."));
         EXPECT_TRUE(term.TerminalRestored());
     }
 }

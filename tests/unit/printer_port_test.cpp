@@ -281,3 +281,14 @@ TEST_F(PrinterPortTest, WriteToAnEndedFailedSpoolerIsItsFailure) {
     EXPECT_EQ(written.Error().sysErrno, 0);
     EXPECT_FALSE(CloseDevice(DeviceId::LPT1).Ok());
 }
+
+// A spooler that takes nothing for PrintTimeOutSeconds times out as a printer does: the write
+// ends with the time-out bit ("time ran out") instead of waiting without end.
+TEST_F(PrinterPortTest, SpoolerThatTakesNothingTimesOut) {
+    ::setenv("PLATEN_LPT1", "|exec sleep 21", 1);
+    std::string block(1 << 18, 'x'); // more than a pipe holds
+    PrintOutcome outcome = PrintBytes(0, block.data(), block.size());
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_NE(outcome.status & PrinterTimeOut, 0);
+    EXPECT_LT(outcome.printed, block.size());
+}
