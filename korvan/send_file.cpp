@@ -90,6 +90,8 @@ void ShowProgressLine(std::string_view source, std::uint64_t size) {
     toolkit::PadTo(text, 53);
     text += "Patience " + std::to_string(size) + " bytes. ";
     toolkit::PadTo(text, 78);
+    // A size of nine digits or more (or a long name) would run over the frame's right line.
+    if (text.size() > 78) text.resize(78);
     toolkit::WriteAt(text, ProgressRow, 2, frame);
     toolkit::WriteAt("Patience", ProgressRow, TotalColumn, toolkit::Highlight(frame));
     platform::CrtGotoXY(63, ProgressRow);
