@@ -1,6 +1,7 @@
 #include "wendimar/count_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <vector>
 
 #include "platform/console.h"
@@ -55,6 +56,10 @@ void PageList(const std::string& name, PageRecords& records, const RunState& run
 
 std::uint64_t CountFile(const std::string& name, RunState& run, StopPoll* stopKeys) {
     platform::Result<platform::DosFile> opened = platform::OpenFile(name, platform::OpenMode::ReadOnly, 1);
+    if (!opened && opened.Error().sysErrno == ECANCELED) {
+        platform::DosFile none;
+        StopHere(none); // Esc or Ctrl-C while a FIFO had no input yet
+    }
     if (!opened) {
         CannotOpen(name, run);
         return 0;
@@ -68,6 +73,10 @@ std::uint64_t CountFile(const std::string& name, RunState& run, StopPoll* stopKe
     const std::size_t block = std::clamp<std::size_t>(run.BlockSize, 1, ReadBufferSize - 1);
     for (;;) {
         platform::Result<std::size_t> got = platform::ReadBytes(file, readBuffer, block);
+        if (!got && got.Error().sysErrno == ECANCELED) {
+            progress.Show(engine.State(), true);
+            StopHere(file);
+        }
         if (!got) IoFailure(name, got.Error());
         if (!engine.Feed(readBuffer, *got)) {
             progress.Show(engine.State(), true); // the counts reached, not the last timed update
