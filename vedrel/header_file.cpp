@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "toolkit/path_search.h"
+#include "platform/host_file.h"
 #include "toolkit/strings.h"
+#include "vedrel/find_readable.h"
 #include "vedrel/header_model.h"
 #include "vedrel/substitute.h"
 
@@ -128,7 +129,11 @@ void LoadBlockHeader(std::string_view text, bool everyPage) {
         if (c != ' ') name += c;
     if (name.empty()) return Fatal("Need name for Block Header file.");
     std::string found = name;
-    if (!toolkit::FindOnPath(found)) return Fatal("Can't find " + name + ".");
+    // A name that is there but no file to read (a device, a folder) is told apart from one
+    // that is missing.
+    if (!FindReadable(found))
+        return Fatal(platform::EntryExists(found) ? "Can't open " + found + ","
+                                                  : "Can't find " + name + ".");
     TextLines lines;
     if (!OpenTextLines(lines, found)) return Fatal("Can't open " + found + ",");
     page.BlockHeader.clear();
@@ -272,7 +277,7 @@ void ReadHeaderFile(std::string_view name) {
 void LoadIdentity() {
     std::string name = "ZEM.ID";
     TextLines lines;
-    if (toolkit::FindOnPath(name) && OpenTextLines(lines, name))
+    if (FindReadable(name) && OpenTextLines(lines, name))
         subst.IdString = ReadTextLine(lines, IdStringMax);
     else
         subst.IdString.assign(1, ' ');
