@@ -9,6 +9,7 @@
 #include "vedrel/file_lists.h"
 #include "vedrel/file_names.h"
 #include "vedrel/find_readable.h"
+#include "vedrel/header_file.h"
 #include "vedrel/final_message.h"
 #include "vedrel/output_file.h"
 #include "vedrel/questions.h"
@@ -33,15 +34,23 @@ bool IsFound(std::string_view name, std::string candidate) {
     return FindReadable(candidate) && platform::SameExistingFile(name, candidate);
 }
 
+bool IsHeaderOrItsBlock(std::string_view name, std::string header) {
+    if (!FindReadable(header)) return false;
+    if (platform::SameExistingFile(name, header)) return true;
+    for (const std::string& block : BlockHeaderNames(header))
+        if (IsFound(name, block)) return true;
+    return false;
+}
+
 // A header file this run may read: the header is chosen after the output is made, so the one
-// named, the default ones and the identity file all count (none with NONE or DEFAULT).
+// named, the default ones, their block header files and the identity file all count (none with
+// NONE or DEFAULT).
 bool HeaderOfThisRun(std::string_view name) {
     const std::string& named = subst.HeaderCaption;
     if (named == "NUL.HDR" || named == "NONE.HDR" || named == "DEFAULT") return false;
-    if (!named.empty() && IsFound(name, named)) return true;
-    for (const char* candidate : {"VEDREL.HDR", "ZEM.HDR", "ZEM.ID"})
-        if (IsFound(name, candidate)) return true;
-    return false;
+    if (!named.empty() && IsHeaderOrItsBlock(name, named)) return true;
+    return IsHeaderOrItsBlock(name, "VEDREL.HDR") || IsHeaderOrItsBlock(name, "ZEM.HDR") ||
+           IsFound(name, "ZEM.ID");
 }
 
 // A file this run reads: the input, the list, the files of the list, the header files.
