@@ -3,12 +3,13 @@
 #include "platform/file_identity.h"
 #include "toolkit/files.h"
 #include "toolkit/lineedit.h"
-#include "toolkit/path_search.h"
 #include "toolkit/screen.h"
 #include "toolkit/sounds.h"
 #include "toolkit/strings.h"
 #include "vedrel/file_lists.h"
 #include "vedrel/file_names.h"
+#include "vedrel/find_readable.h"
+#include "vedrel/header_file.h"
 #include "vedrel/final_message.h"
 #include "vedrel/output_file.h"
 #include "vedrel/questions.h"
@@ -29,8 +30,32 @@ bool HasWildcard(std::string_view name) {
     return name.find_first_of("*?") != std::string_view::npos;
 }
 
-// A file this run reads: the input, the list, the files of the list.
+bool IsFound(std::string_view name, std::string candidate) {
+    return FindReadable(candidate) && platform::SameExistingFile(name, candidate);
+}
+
+bool IsHeaderOrItsBlock(std::string_view name, std::string header) {
+    if (!FindReadable(header)) return false;
+    if (platform::SameExistingFile(name, header)) return true;
+    for (const std::string& block : BlockHeaderNames(header))
+        if (IsFound(name, block)) return true;
+    return false;
+}
+
+// A header file this run may read: the header is chosen after the output is made, so the one
+// named, the default ones, their block header files and the identity file all count (none with
+// NONE or DEFAULT).
+bool HeaderOfThisRun(std::string_view name) {
+    const std::string& named = subst.HeaderCaption;
+    if (named == "NUL.HDR" || named == "NONE.HDR" || named == "DEFAULT") return false;
+    if (!named.empty() && IsHeaderOrItsBlock(name, named)) return true;
+    return IsHeaderOrItsBlock(name, "VEDREL.HDR") || IsHeaderOrItsBlock(name, "ZEM.HDR") ||
+           IsFound(name, "ZEM.ID");
+}
+
+// A file this run reads: the input, the list, the files of the list, the header files.
 bool ReadInThisRun(std::string_view name) {
+    if (HeaderOfThisRun(name)) return true;
     if (!options.InputName.empty() && platform::SameExistingFile(name, options.InputName))
         return true;
     if (!options.ListName.empty() && platform::SameExistingFile(name, options.ListName))
@@ -43,18 +68,17 @@ bool ReadInThisRun(std::string_view name) {
 bool CheckInput(std::string& name) {
     if (name[0] == '$') {
         options.ListName = name.substr(1, ListNameMax);
-        options.ListPending = toolkit::FindOnPath(options.ListName);
+        options.ListPending = FindReadable(options.ListName);
         return options.ListPending;
     }
     if (HasWildcard(name)) return AddFiles(name, -1);
-    if (platform::IsSpecialFile(name)) return false;
     if (name.find_first_of(":\\/") == std::string::npos) {
         std::string found = name;
-        if (!toolkit::FindOnPath(found)) return false;
+        if (!FindReadable(found)) return false;
         name = found;
         return true;
     }
-    return toolkit::TextFileExists(name);
+    return !platform::IsSpecialFile(name) && toolkit::TextFileExists(name);
 }
 
 bool CheckOutput(const std::string& name) {

@@ -6,12 +6,12 @@
 
 #include "platform/file_identity.h"
 #include "toolkit/file_list.h"
-#include "toolkit/path_search.h"
 #include "toolkit/screen.h"
 #include "toolkit/sounds.h"
 #include "toolkit/strings.h"
 #include "vedrel/file_names.h"
 #include "vedrel/final_message.h"
+#include "vedrel/find_readable.h"
 #include "vedrel/questions.h"
 #include "vedrel/status_box.h"
 #include "vedrel/text_lines.h"
@@ -87,7 +87,7 @@ bool AddFiles(std::string_view specification, int contentsIndex) {
 void GetFilesFromList() {
     const std::string asWritten = options.ListName;
     std::string found = asWritten;
-    if (!toolkit::FindOnPath(found)) FatalError("Can't find " + asWritten);
+    if (!FindReadable(found)) FatalError("Can't find " + asWritten);
     bool needsConfirm = false;
     const std::uint8_t plain = toolkit::PlainAttr();
     if (found == asWritten) {

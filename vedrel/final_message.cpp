@@ -54,7 +54,7 @@ void FinalMessage(std::string_view m, int exitCode) {
     ShowClosing(ClosingText(message));
     if (exitCode != 0 && !platform::TerminalAvailable())
         toolkit::WriteStdErr(std::string(toolkit::CutTo(message, MessageMax)) + "\n");
-    platform::ExitProgram(exitCode);
+    platform::ExitProgram(toolkit::ExitCodeAfterStdOut(ProgramName, exitCode));
 }
 
 void FatalError(std::string_view m) {
@@ -69,7 +69,7 @@ void FatalError(std::string_view m) {
     toolkit::AlarmOff();
     if (!platform::TerminalAvailable())
         toolkit::WriteStdErr(std::string(toolkit::CutTo(message, MessageMax)) + "\n");
-    platform::ExitProgram(1);
+    platform::ExitProgram(toolkit::ExitCodeAfterStdOut(ProgramName, 1));
 }
 
 void Decline() {

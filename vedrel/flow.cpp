@@ -15,10 +15,7 @@
 namespace vedrel {
 
 void RunVedrel(const std::vector<std::string>& params) {
-    if (WantsUsage(params)) {
-        toolkit::WriteStdOut(UsageText());
-        platform::ExitProgram(0);
-    }
+    if (WantsUsage(params)) ShowUsage();
     ResetVedrelState();
     OpenStatusBox();
     ReadCommandLine(params);

@@ -3,11 +3,11 @@
 #include "platform/file_identity.h"
 #include "toolkit/files.h"
 #include "toolkit/lineedit.h"
-#include "toolkit/path_search.h"
 #include "toolkit/screen.h"
 #include "toolkit/sounds.h"
 #include "toolkit/strings.h"
 #include "vedrel/final_message.h"
+#include "vedrel/find_readable.h"
 #include "vedrel/questions.h"
 #include "vedrel/status_box.h"
 #include "vedrel/vedrel_state.h"
@@ -89,7 +89,7 @@ void DialogPass() {
         subst.HeaderCaption = Padded("Looking for  " + answer);
         ShowCaption();
         std::string found = answer;
-        if (toolkit::FindOnPath(found)) {
+        if (FindReadable(found)) {
             subst.HeaderFile = found;
             subst.HeaderCaption = Padded("Found Header in");
             ShowCaption();
@@ -125,7 +125,7 @@ void FindHeader(std::string& name) {
         return;
     }
     options.NeedConfirm = true;
-    if (!toolkit::FindOnPath(name)) name.clear();
+    if (!FindReadable(name)) name.clear();
 }
 
 void DecideHeader() {

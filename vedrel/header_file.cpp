@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
-#include "toolkit/path_search.h"
+#include "platform/host_file.h"
 #include "toolkit/strings.h"
+#include "vedrel/find_readable.h"
 #include "vedrel/header_model.h"
 #include "vedrel/substitute.h"
 
@@ -121,14 +123,24 @@ void ApplyBlankAfter(std::string_view text) {
     }
 }
 
-// "@" name or "@@" name: the lines of the block header file.
-void LoadBlockHeader(std::string_view text, bool everyPage) {
+// The file name after "@" or "@@", spaces dropped.
+std::string BlockHeaderName(std::string_view text) {
     std::string name;
     for (const char c : text)
         if (c != ' ') name += c;
+    return name;
+}
+
+// "@" name or "@@" name: the lines of the block header file.
+void LoadBlockHeader(std::string_view text, bool everyPage) {
+    const std::string name = BlockHeaderName(text);
     if (name.empty()) return Fatal("Need name for Block Header file.");
     std::string found = name;
-    if (!toolkit::FindOnPath(found)) return Fatal("Can't find " + name + ".");
+    // A name that is there but no file to read (a device, a folder) is told apart from one
+    // that is missing.
+    if (!FindReadable(found))
+        return Fatal(platform::EntryExists(found) ? "Can't open " + found + ","
+                                                  : "Can't find " + name + ".");
     TextLines lines;
     if (!OpenTextLines(lines, found)) return Fatal("Can't open " + found + ",");
     page.BlockHeader.clear();
@@ -166,17 +178,24 @@ void ApplyLineDirective(std::string_view directive, Block block) {
     later.segment[segment] = text;
 }
 
-// Takes every directive of tag out of line, left to right, and applies it to block.
-void TakeDirectives(std::string& line, std::string_view tag, Block block) {
+// Takes every directive of tag out of line, left to right, and hands it to take.
+template <typename Take>
+void TakeDirectives(std::string& line, std::string_view tag, const Take& take) {
     for (std::size_t at = line.find(tag); at != std::string::npos; at = line.find(tag)) {
         line.erase(at, tag.size());
         const std::size_t close = line.find('}', at);
         const std::size_t length = (close == std::string::npos ? line.size() : close) - at;
         const std::string directive = line.substr(at, std::min(length, DirectiveMax));
         line.erase(at, length);
-        // Once a block header is loaded the layout is fixed for the whole run.
-        if (!page.BlockHeaderLoaded) ApplyDirective(directive, block);
+        take(directive);
     }
+}
+
+// Takes the header, then the footer directives of line and hands each to take with its block.
+template <typename Take>
+void TakeLineDirectives(std::string& line, const Take& take) {
+    TakeDirectives(line, "{.H", [&](std::string_view d) { take(d, HeaderBlock); });
+    TakeDirectives(line, "{.F", [&](std::string_view d) { take(d, FooterBlock); });
 }
 
 } // namespace
@@ -244,8 +263,26 @@ void ApplyHeaderLine(std::string line) {
             hooks.EnterString ? hooks.EnterString(line, NoBlock) : std::string();
         subst.PendingLine = std::string(toolkit::CutTo(answer, PendingLineMax));
     }
-    TakeDirectives(line, "{.H", HeaderBlock);
-    TakeDirectives(line, "{.F", FooterBlock);
+    TakeLineDirectives(line, [](std::string_view directive, Block block) {
+        // Once a block header is loaded the layout is fixed for the whole run.
+        if (!page.BlockHeaderLoaded) ApplyDirective(directive, block);
+    });
+}
+
+std::vector<std::string> BlockHeaderNames(std::string_view headerFile) {
+    std::vector<std::string> names;
+    TextLines lines;
+    if (!OpenTextLines(lines, headerFile)) return names;
+    while (!TextLinesAtEnd(lines)) {
+        std::string line = ReadTextLine(lines);
+        TakeLineDirectives(line, [&](std::string_view directive, Block) {
+            if (directive.empty() || directive[0] != '@') return;
+            directive.remove_prefix(StartsWith(directive, "@@") ? 2 : 1);
+            std::string name = BlockHeaderName(directive);
+            if (!name.empty()) names.push_back(std::move(name));
+        });
+    }
+    return names;
 }
 
 void ReadHeaderText(TextLines& lines) {
@@ -272,7 +309,7 @@ void ReadHeaderFile(std::string_view name) {
 void LoadIdentity() {
     std::string name = "ZEM.ID";
     TextLines lines;
-    if (toolkit::FindOnPath(name) && OpenTextLines(lines, name))
+    if (FindReadable(name) && OpenTextLines(lines, name))
         subst.IdString = ReadTextLine(lines, IdStringMax);
     else
         subst.IdString.assign(1, ' ');

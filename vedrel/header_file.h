@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "vedrel/text_lines.h"
 #include "vedrel/vedrel_state.h"
@@ -19,6 +20,9 @@ void ReadHeaderText(TextLines& lines);
 void ApplyHeaderLine(std::string line);
 // Applies one directive (the text after "{.H" / "{.F" up to "}", cut to 80) to block.
 void ApplyDirective(std::string_view directive, Block block);
+// The block header files a header file names in its "@" and "@@" directives (spaces dropped),
+// read before the header is applied, so the output is never made over one of them.
+std::vector<std::string> BlockHeaderNames(std::string_view headerFile);
 // ZEM.ID's first line (up to 80) into IdString, or a single space when there is none.
 void LoadIdentity();
 

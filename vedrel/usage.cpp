@@ -1,5 +1,8 @@
 #include "vedrel/usage.h"
 
+#include "platform/exit_chain.h"
+#include "platform/host_file.h"
+#include "toolkit/std_handles.h"
 #include "vedrel/vedrel_state.h"
 
 namespace vedrel {
@@ -30,8 +33,13 @@ std::string UsageText() {
 
 bool WantsUsage(const std::vector<std::string>& params) {
     for (const std::string& p : params)
-        if (p.find("/?") != std::string::npos) return true;
+        if (p.find("/?") != std::string::npos && !platform::IsHostPathWord(p)) return true;
     return false;
+}
+
+void ShowUsage() {
+    toolkit::WriteStdOut(UsageText());
+    platform::ExitProgram(toolkit::ExitCodeAfterStdOut(ProgramName, 0));
 }
 
 } // namespace vedrel

@@ -13,6 +13,8 @@
 namespace vedrel {
 
 inline constexpr std::string_view ProgramTitle = "Vedrel 3.22";
+// The name in messages on standard error.
+inline constexpr std::string_view ProgramName = "vedrel";
 
 // ---- Header model -------------------------------------------------------------------------
 
