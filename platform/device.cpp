@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
@@ -18,6 +19,8 @@
 #include <sys/sysmacros.h>
 #endif
 
+#include "platform/cups_target.h"
+#include "platform/device_diagnostics.h"
 #include "platform/dos_name.h"
 #include "platform/environment.h"
 #include "platform/exit_chain.h"
@@ -29,7 +32,7 @@ namespace platform {
 
 namespace {
 
-enum class TargetKind { Closed, Path, Pipe };
+enum class TargetKind { Closed, Path, Pipe, Cups };
 
 // Bytes queued for one target before they go out in one write.
 constexpr std::size_t QueueSize = 4096;
@@ -39,6 +42,7 @@ struct DeviceSlot {
     DeviceKind deviceKind = DeviceKind::NotOpen;
     int fd = -1;
     pid_t child = -1;   // the spooler of a pipe target
+    CupsJob* cupsJob = nullptr;
     bool isTty = false; // a serial line: termios applies
     bool rawWanted = false;
     std::size_t queued = 0;
@@ -49,6 +53,7 @@ constexpr int DeviceCount = 7;
 constexpr const char* Labels[DeviceCount] = {"LPT1", "LPT2", "LPT3", "PRN", "COM1", "COM2", "COM3"};
 DeviceSlot slots[DeviceCount];
 bool closeAtExitAdded = false;
+bool finishCupsAtExitAdded = false;
 
 int Index(DeviceId id) {
     return static_cast<int>(id);
@@ -73,10 +78,19 @@ Failure DeviceFailure(int err) {
     return {DosErrorFromErrno(err, DosError::DeviceFault), err};
 }
 
-// Async-signal-safe (write only): the exit chain flushes through CloseSlot.
+// All of count bytes to the open target. The CUPS reason of a failure goes to the diagnostics.
+int WriteToTarget(DeviceSlot& slot, const void* data, std::size_t count) {
+    if (slot.kind != TargetKind::Cups) return WriteAllToFd(slot.fd, data, count);
+    CupsFailure failure;
+    int err = WriteCupsJob(*slot.cupsJob, data, count, failure);
+    if (err != 0) NoteCupsReason(failure.reason);
+    return err;
+}
+
+// Async-signal-safe (write only) for the targets the exit chain flushes through CloseSlot.
 int FlushQueue(DeviceSlot& slot) {
-    if (slot.queued == 0 || slot.fd < 0) return 0;
-    int err = WriteAllToFd(slot.fd, slot.queue, slot.queued);
+    if (slot.queued == 0 || (slot.fd < 0 && slot.kind != TargetKind::Cups)) return 0;
+    int err = WriteToTarget(slot, slot.queue, slot.queued);
     slot.queued = 0; // what failed to go out is not sent again with later bytes
     return err;
 }
@@ -185,9 +199,35 @@ Status OpenPipe(DeviceSlot& slot, const std::string& command) {
     return {};
 }
 
-// Async-signal-safe (close and waitpid only): the exit chain may run it from a signal handler.
+Status OpenCups(DeviceSlot& slot, const std::string& target) {
+    CupsFailure failure;
+    slot.cupsJob = OpenCupsQueue(target, failure);
+    if (slot.cupsJob == nullptr) {
+        NoteCupsReason(failure.reason);
+        return DeviceFailure(failure.err);
+    }
+    slot.kind = TargetKind::Cups;
+    slot.deviceKind = DeviceKind::CupsQueue;
+    return {};
+}
+
+Status CloseCups(DeviceSlot& slot) {
+    int err = FlushQueue(slot);
+    CupsFailure failure;
+    int finished = FinishCupsJob(slot.cupsJob, failure);
+    if (err == 0 && finished != 0) {
+        err = finished;
+        NoteCupsReason(failure.reason);
+    }
+    slot = DeviceSlot{};
+    return err != 0 ? Status(DeviceFailure(err)) : Status{};
+}
+
+// Async-signal-safe (close and waitpid only) except for a CUPS job, which the exit chain leaves
+// to FinishCupsJobsAtExit.
 Status CloseSlot(DeviceSlot& slot) {
     if (slot.kind == TargetKind::Closed) return {};
+    if (slot.kind == TargetKind::Cups) return CloseCups(slot);
     int err = FlushQueue(slot);
     if (::close(slot.fd) != 0 && err == 0) err = errno;
     bool commandFailed = false;
@@ -208,7 +248,14 @@ Status CloseSlot(DeviceSlot& slot) {
 // must not do.
 void CloseAllDevices() {
     for (DeviceSlot& slot : slots)
-        (void)CloseSlot(slot);
+        if (slot.kind != TargetKind::Cups) (void)CloseSlot(slot);
+}
+
+// libcups is not async-signal-safe, so a CUPS job is finished only on a normal way out (exit
+// runs this); a signal leaves it unfinished and the scheduler never prints it.
+void FinishCupsJobsAtExit() {
+    for (DeviceSlot& slot : slots)
+        if (slot.kind == TargetKind::Cups) (void)CloseSlot(slot);
 }
 
 } // namespace
@@ -250,9 +297,17 @@ Status OpenDevice(DeviceId id) {
     if (slot.kind != TargetKind::Closed) return {};
     KeepSigpipeFromKilling();
     std::string target = DeviceTarget(id);
-    Status opened = !target.empty() && target.front() == '|' ? OpenPipe(slot, target.substr(1))
-                                                             : OpenPath(slot, target);
-    if (!opened) return opened;
+    Status opened = IsCupsTarget(target)                        ? OpenCups(slot, target)
+                    : !target.empty() && target.front() == '|' ? OpenPipe(slot, target.substr(1))
+                                                                : OpenPath(slot, target);
+    if (!opened) {
+        NoteDeviceFailure(id, opened.Error());
+        return opened;
+    }
+    if (slot.kind == TargetKind::Cups && !finishCupsAtExitAdded) {
+        finishCupsAtExitAdded = true;
+        std::atexit(FinishCupsJobsAtExit);
+    }
     if (!closeAtExitAdded) {
         closeAtExitAdded = true;
         AddExitHandler(CloseAllDevices);
@@ -266,7 +321,8 @@ Status WriteDevice(DeviceId id, std::string_view bytes) {
     if (!opened) return opened;
     DeviceSlot& slot = SlotOf(id);
     int err = FlushQueue(slot);
-    if (err == 0) err = WriteAllToFd(slot.fd, bytes.data(), bytes.size());
+    if (err == 0) err = WriteToTarget(slot, bytes.data(), bytes.size());
+    if (err != 0) NoteDeviceFailure(id, DeviceFailure(err));
     return err != 0 ? Status(DeviceFailure(err)) : Status{};
 }
 
@@ -277,6 +333,10 @@ DeviceKind OpenDeviceKind(DeviceId id) {
 bool DeviceTargetIsPipe(DeviceId id) {
     std::string target = DeviceTarget(id);
     return !target.empty() && target.front() == '|';
+}
+
+bool DeviceTargetIsCups(DeviceId id) {
+    return IsCupsTarget(DeviceTarget(id));
 }
 
 Result<std::uint8_t> ReadDeviceStatusLines(DeviceId id) {
@@ -309,7 +369,8 @@ DeviceWrite WriteDeviceNoWait(DeviceId id, const void* data, std::size_t count) 
     }
     if ((result.err = FlushQueue(slot)) != 0 || count == 0) return result;
     if (!IsPrinterKind(slot.deviceKind)) {
-        result.err = WriteAllToFd(slot.fd, data, count);
+        result.err = WriteToTarget(slot, data, count);
+        if (result.err != 0) NoteDeviceFailure(id, DeviceFailure(result.err));
         result.taken = result.err == 0 ? count : 0;
         return result;
     }
@@ -352,6 +413,7 @@ Status QueueDeviceBytes(DeviceId id, std::string_view bytes) {
 
 Status FlushDevice(DeviceId id) {
     int err = FlushQueue(SlotOf(id));
+    if (err != 0) NoteDeviceFailure(id, DeviceFailure(err));
     return err != 0 ? Status(DeviceFailure(err)) : Status{};
 }
 
@@ -362,7 +424,9 @@ void SetDeviceRaw(DeviceId id) {
 }
 
 Status CloseDevice(DeviceId id) {
-    return CloseSlot(SlotOf(id));
+    Status closed = CloseSlot(SlotOf(id));
+    if (!closed) NoteDeviceFailure(id, closed.Error());
+    return closed;
 }
 
 } // namespace platform
