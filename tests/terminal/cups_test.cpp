@@ -115,22 +115,25 @@ TEST_F(CupsTarget, KorvanMenuF10AndF7GoOutAsOneJob) {
         TestTerminal term;
         ASSERT_TRUE(term.Start({.program = ProgramPath("korvan"),
                                 .env = {{"PLATEN_LPT1", target}, {"CUPS_SERVER", server.Socket()}},
+                                // With sound, the messages wait for their key as they should.
+                                .unsetEnv = {"PLATEN_NOSOUND"},
                                 .directory = dir.Path()}));
         ASSERT_TRUE(term.WaitForText("F1 Help"));
         ASSERT_TRUE(term.WaitQuiet());
         ASSERT_TRUE(term.Press(Key::Enter));
         ASSERT_TRUE(term.Press(Key::F(10)));
         ASSERT_TRUE(term.WaitForText("Instructions sent to printer."));
-        ASSERT_TRUE(term.Press("x"));
-        ASSERT_TRUE(term.WaitForText("F1 Help"));
+        ASSERT_TRUE(term.Press("x")); // afresh: the menu comes back
+        ASSERT_TRUE(term.WaitForText("Del clears menu"));
+        ASSERT_TRUE(term.WaitQuiet(300ms));
         ASSERT_TRUE(term.Press(Key::F(7)));
-        ASSERT_TRUE(term.WaitForText("File to "));
+        ASSERT_TRUE(term.WaitForText("File to print: "));
         ASSERT_TRUE(term.Type("A.TXT"));
         ASSERT_TRUE(term.Press(Key::Enter));
-        ASSERT_TRUE(term.WaitForText("A.TXT"));
-        ASSERT_TRUE(term.WaitQuiet());
+        ASSERT_TRUE(term.WaitForText("Success: A.TXT copied to Printer"));
         ASSERT_TRUE(term.Press("x"));
-        ASSERT_TRUE(term.WaitQuiet());
+        ASSERT_TRUE(term.WaitForText("Del clears menu"));
+        ASSERT_TRUE(term.WaitQuiet(300ms));
         ASSERT_TRUE(term.Press(Key::Esc));
         EXPECT_EQ(term.WaitExit(), ExitStatus::Code(0)) << term.ScreenText();
         EXPECT_TRUE(term.TerminalRestored());
