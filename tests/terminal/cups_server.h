@@ -143,8 +143,13 @@ class CupsServer {
                    << cupsd << " cannot be run (install the Debian package cups): "
                    << strerror(errno);
         const std::string log = root_ + "/log/cupsd.out";
-        pid_ = Spawn({cupsd, "-f", "-c", root_ + "/cupsd.conf", "-s", root_ + "/cups-files.conf"},
-                     log);
+        std::vector<std::string> words = {cupsd, "-f", "-c", root_ + "/cupsd.conf", "-s",
+                                          root_ + "/cups-files.conf"};
+        // A test that is killed (a ctest time-out) must not leave its scheduler running:
+        // setpriv (util-linux) gives cupsd a SIGTERM when the test process goes.
+        if (::access("/usr/bin/setpriv", X_OK) == 0)
+            words.insert(words.begin(), {"/usr/bin/setpriv", "--pdeathsig", "TERM", "--"});
+        pid_ = Spawn(words, log);
         if (pid_ < 0) return testing::AssertionFailure() << "cannot start cupsd";
         auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
         while (!SocketAnswers()) {

@@ -97,6 +97,18 @@ TEST_F(CupsTarget, AnUnknownQueueCannotBeOpenedAndSaysWhy) {
         << stderrText;
 }
 
+// A queue that takes no jobs reads as not selected, which does not stop Dobbrin's BIOS output;
+// the job is then refused, and that is a printer failure with the scheduler's reason.
+TEST_F(CupsTarget, AJobTheQueueRefusesIsAPrinterFailure) {
+    dir.WriteFile("KORVAN.DAT", SampleData("korvan.dat"));
+    dir.WriteFile("in.txt", "refused\r\n");
+    ASSERT_TRUE(server.Run({"/usr/sbin/cupsreject", "laser"}));
+    EXPECT_EQ(RunWith("cups:laser", "dobbrin", {"in.txt", "lpt1", "/b"}), ExitStatus::Code(1));
+    const std::string stderrText = dir.ReadFile("stderr.txt");
+    EXPECT_NE(stderrText.find("platen: LPT1 is cups:laser: "), std::string::npos) << stderrText;
+    EXPECT_TRUE(listener.WaitForJobs(1, 1s).empty());
+}
+
 TEST_F(CupsTarget, TheDefaultDestinationServesCupsAlone) {
     dir.WriteFile("korvan.dat", SampleData("korvan.dat"));
     ASSERT_TRUE(server.Run({"/usr/sbin/lpadmin", "-d", "laser"}));
