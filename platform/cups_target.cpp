@@ -79,6 +79,14 @@ CupsQueueState StateOf(const cups_dest_t& dest) {
     return state;
 }
 
+bool SchedulerAnswers() {
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                ConnectMilliseconds, nullptr);
+    if (http == nullptr) return false;
+    httpClose(http);
+    return true;
+}
+
 // The program and its arguments, as the title of the job: "dobbrin REPORT.TXT /B".
 std::string CommandLineTitle() {
     std::ifstream in("/proc/self/cmdline", std::ios::binary);
@@ -197,14 +205,16 @@ std::uint8_t CupsBiosStatus(const CupsQueueState& state) {
 CupsJob* OpenCupsQueue(std::string_view target, CupsFailure& failure) {
     cups_dest_t* dest = FindDest(target);
     if (dest == nullptr) {
-        bool noDefault = NameOf(target).name.empty();
-        // The scheduler answers "not found" for a queue it does not have; anything else (no
-        // scheduler, refused) is its own reason.
-        bool notFound = cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND ||
-                        cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE;
-        failure = {ENOENT, !notFound ? LastCupsError()
-                           : noDefault ? std::string("no default destination")
-                                       : std::string("no such queue")};
+        // libcups answers "not found" also when no scheduler is there: ask it directly.
+        std::string reason;
+        if (!SchedulerAnswers())
+            reason = std::string("the print service does not answer at ") + cupsServer() +
+                     " (is cupsd running?)";
+        else if (cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)
+            reason = LastCupsError();
+        else
+            reason = NameOf(target).name.empty() ? "no default destination" : "no such queue";
+        failure = {ENOENT, reason};
         return nullptr;
     }
     return new CupsJob(dest);

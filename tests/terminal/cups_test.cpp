@@ -161,3 +161,26 @@ TEST_F(CupsTarget, KorvanMenuF10AndF7GoOutAsOneJob) {
 
 } // namespace
 } // namespace terminal_test
+
+namespace terminal_test {
+namespace {
+
+TEST(CupsTargetWithoutScheduler, SaysThatThePrintServiceDoesNotAnswer) {
+    ScratchDirectory dir;
+    dir.WriteFile("korvan.dat", SampleData("korvan.dat"));
+    const std::string socket = dir.Path() + "/no-cupsd.sock";
+    TestTerminal term;
+    ASSERT_TRUE(term.Start({.program = ProgramPath("korvan"),
+                            .args = {"+BO"},
+                            .env = {{"PLATEN_LPT1", "cups:laser"}, {"CUPS_SERVER", socket}},
+                            .directory = dir.Path(),
+                            .stderrFile = dir.Path() + "/stderr.txt"}));
+    EXPECT_EQ(term.WaitExit(), ExitStatus::Code(1));
+    EXPECT_EQ(dir.ReadFile("stderr.txt"),
+              "Error: time ran out, I/O err, not selected, busy\r\nplaten: LPT1 is cups:laser: "
+              "the print service does not answer at " +
+                  socket + " (is cupsd running?)\n");
+}
+
+} // namespace
+} // namespace terminal_test
