@@ -127,8 +127,9 @@ TEST_F(CupsTarget, KorvanMenuF10AndF7GoOutAsOneJob) {
         TestTerminal term;
         ASSERT_TRUE(term.Start({.program = ProgramPath("korvan"),
                                 .env = {{"PLATEN_LPT1", target}, {"CUPS_SERVER", server.Socket()}},
-                                // With sound, the messages wait for their key as they should.
-                                .unsetEnv = {"PLATEN_NOSOUND"},
+                                // Without the settings that let messages go by, each
+                                // waits for its key as a user sees it.
+                                .unsetEnv = {"PLATEN_NOSOUND", "PLATEN_TEST_NOPAUSE"},
                                 .directory = dir.Path()}));
         ASSERT_TRUE(term.WaitForText("F1 Help"));
         ASSERT_TRUE(term.WaitQuiet());
