@@ -12,7 +12,8 @@
 namespace {
 
 std::size_t NonBlanks(const std::string& s) {
-    return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) { return c != ' '; }));
+    return static_cast<std::size_t>(
+        std::count_if(s.begin(), s.end(), [](char c) { return c != ' '; }));
 }
 
 } // namespace

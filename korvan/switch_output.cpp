@@ -8,7 +8,7 @@
 #include "korvan/prompts.h"
 #include "platform/clock.h"
 #include "platform/dos_file.h"
-#include "platform/host_file.h"
+#include "platform/file_identity.h"
 #include "printerdata/program_state.h"
 #include "toolkit/drives.h"
 #include "toolkit/files.h"
@@ -63,7 +63,7 @@ void SwitchToDevice(std::size_t typedLength) {
 
 void SwitchToFile() {
     // Codes sent to the data file, or its overwriting, would lose the printer's data.
-    if (platform::SameFile(channel.OutName, korvanState.DataFileName)) {
+    if (platform::SameExistingFile(channel.OutName, korvanState.DataFileName)) {
         const std::string name = channel.OutName;
         ResetToPrinter(0);
         PressAnyKey("Can't open " + name + ": it is the data file", 24, 0);

@@ -28,4 +28,9 @@ bool SameExistingFile(std::string_view dosNameA, std::string_view dosNameB) {
     return b && a->st_dev == b->st_dev && a->st_ino == b->st_ino;
 }
 
+bool IsSpecialFile(std::string_view dosName) {
+    const std::optional<struct stat> info = StatOf(dosName);
+    return info && !S_ISREG(info->st_mode);
+}
+
 } // namespace platform

@@ -23,12 +23,6 @@ bool SameInode(const struct stat& a, const struct stat& b) {
 
 } // namespace
 
-bool SameFile(std::string_view dosNameA, std::string_view dosNameB) {
-    const std::optional<struct stat> a = StatOf(dosNameA);
-    const std::optional<struct stat> b = StatOf(dosNameB);
-    return a && b && SameInode(*a, *b);
-}
-
 bool IsOpenFile(const DosFile& file, std::string_view dosName) {
     struct stat open {};
     if (!file.IsOpen() || ::fstat(file.fd, &open) != 0) return false;

@@ -1,5 +1,6 @@
-// Questions about names on the host file system that DOS never had to ask: is this the same
-// file under another name, and is this argument word a host path rather than DOS options.
+// Questions about names on the host file system that DOS never had to ask: is this name the
+// open file under another name, is anything there at all, and is this argument word a host path
+// rather than DOS options. (Two names compare with SameExistingFile, platform/file_identity.h.)
 #pragma once
 
 #include <string_view>
@@ -8,10 +9,8 @@
 
 namespace platform {
 
-// True when both DOS names name one existing file: the same device and inode once symbolic
-// links are followed, so a hard link, a symbolic link or a linked folder counts as the file.
-bool SameFile(std::string_view dosNameA, std::string_view dosNameB);
-// True when dosName names the file that is open in file.
+// True when dosName names the file that is open in file: the same device and inode once
+// symbolic links are followed, so a hard link, a symbolic link or a linked folder counts.
 bool IsOpenFile(const DosFile& file, std::string_view dosName);
 
 // True when the DOS name names an existing entry of any kind (a file, a folder, a device), links

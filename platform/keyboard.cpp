@@ -76,10 +76,12 @@ bool KeyPressed() {
 }
 
 std::optional<BiosKey> ReadKey() {
+    // Raw before the prompt is flushed: a key typed the moment the prompt shows would otherwise
+    // be echoed by the cooked terminal.
+    if (!decoder.HasKey() && TerminalAvailable()) EnterRawMode();
     RunBeforeWaitHooks();
     if (!decoder.HasKey()) {
         if (!TerminalAvailable()) return std::nullopt;
-        EnterRawMode();
         while (!decoder.HasKey()) {
             const int limit = WaitLimitMs();
             if (!Pump(limit)) return std::nullopt;

@@ -10,8 +10,8 @@
 namespace tarnwick {
 
 struct BandState {
-    int Top = 1;              // T
-    bool NoTerminal = false;  // stdin and /dev/tty are no terminals: nothing is drawn
+    int Top = 1;                 // T
+    bool NoTerminal = false;     // stdin and /dev/tty are no terminals: nothing is drawn
     toolkit::ScreenBuffer Saved; // the screen as it was, with room made for the band
 };
 extern BandState band;

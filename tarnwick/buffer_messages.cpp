@@ -12,8 +12,8 @@ std::string NoBufferText(std::size_t free, std::size_t need) {
         got = toolkit::HexWord(static_cast<std::uint16_t>(free));
     } else {
         const std::size_t held = std::min<std::size_t>(free, 0xFFFFFFFF);
-        got = toolkit::PointerText({static_cast<std::uint16_t>(held >> 16),
-                                    static_cast<std::uint16_t>(held & 0xFFFF)});
+        got = toolkit::PointerText(
+            {static_cast<std::uint16_t>(held >> 16), static_cast<std::uint16_t>(held & 0xFFFF)});
     }
     return "Got " + got + "  Need " + toolkit::HexWord(static_cast<std::uint16_t>(need));
 }

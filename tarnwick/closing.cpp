@@ -28,7 +28,8 @@ void CloseFiles() {
 }
 
 void ShowLine(const std::string& text, int row) {
-    if (!text.empty()) BandText(text, row, 79 - static_cast<int>(text.size()), toolkit::PlainAttr());
+    if (!text.empty())
+        BandText(text, row, 79 - static_cast<int>(text.size()), toolkit::PlainAttr());
 }
 
 // Without a terminal the lines go to standard error as plain text, upper first.

@@ -62,7 +62,6 @@ void ReportImpossibleMargins() {
 
 // The reversal dialog's fields.
 struct ReversalField {
-    const char* name;
     int column;
     int* value;
     int low, high;
@@ -77,18 +76,17 @@ std::string ReversalName(int index) {
 void DrawReversal(const ReversalField& field, int index, bool good) {
     const int t = band.Top;
     if (good) {
-        const std::string row = "Reverse " + toolkit::NumText(settings.HeadersToReverse) +
-                                " HEADER lines. " + " Reverse " +
-                                toolkit::NumText(settings.FootersToReverse) + " FOOTER lines. " +
-                                " Divider Width: " + toolkit::NumText(settings.DividerWidth) +
-                                " columns ";
+        const std::string row =
+            "Reverse " + toolkit::NumText(settings.HeadersToReverse) + " HEADER lines. " +
+            " Reverse " + toolkit::NumText(settings.FootersToReverse) + " FOOTER lines. " +
+            " Divider Width: " + toolkit::NumText(settings.DividerWidth) + " columns ";
         BandText(row, t + 2, 3, toolkit::PlainAttr());
         BandCentred(ReversalName(index), t + 1, toolkit::PlainAttr());
     } else {
         const std::string message =
-            index == 2 ? "Divider must be at least 1 and not more than " + std::string("9") +
-                             " columns."
-                       : "Can't reverse more than " + std::string("5") + " lines.";
+            index == 2
+                ? "Divider must be at least 1 and not more than " + std::string("9") + " columns."
+                : "Can't reverse more than " + std::string("5") + " lines.";
         if (HasTerminal()) toolkit::AlarmOn();
         BandText(toolkit::NumText(*field.value), t + 2, field.column,
                  WarnAttr(toolkit::ReversedAttr()));
@@ -155,9 +153,9 @@ void MarginDialog() {
 void ReversalDialog() {
     AskingFor("reversal settings");
     ReversalField fields[3] = {
-        {"", 11, &settings.HeadersToReverse, 0, 5},
-        {"", 36, &settings.FootersToReverse, 0, 5},
-        {"", 68, &settings.DividerWidth, 1, 9},
+        {11, &settings.HeadersToReverse, 0, 5},
+        {36, &settings.FootersToReverse, 0, 5},
+        {68, &settings.DividerWidth, 1, 9},
     };
     auto good = [](const ReversalField& f) { return *f.value >= f.low && *f.value <= f.high; };
     int current = 0;

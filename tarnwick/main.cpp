@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/exit_chain.h"
+#include "tarnwick/output_blocks.h"
 #include "tarnwick/parameters.h"
 #include "tarnwick/split_file.h"
 #include "tarnwick/usage.h"
@@ -35,6 +36,7 @@ void StartScript(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     platform::InstallExitChain();
+    platform::AddExitHandler(tarnwick::CloseOutputsAtExit);
     toolkit::UseShortColourBlock();
     toolkit::InitDisplay();
     StartScript(argc, argv);

@@ -8,10 +8,15 @@ namespace tarnwick {
 namespace {
 
 ByteBuffer blocks[2];
+// Set while a write is under way, so that a signal's exit step does not write a block twice.
+volatile bool writing = false;
 
 bool WriteOut(int output, const void* bytes, std::size_t count) {
     if (count == 0) return true;
-    return platform::WriteBytes(files.outputs[output - 1], bytes, count).Ok();
+    writing = true;
+    const bool ok = platform::WriteBytes(files.outputs[output - 1], bytes, count).Ok();
+    writing = false;
+    return ok;
 }
 
 bool FlushBlock(int output) {
@@ -31,6 +36,13 @@ bool WriteOutputPage(int output, const std::uint8_t* bytes, std::size_t count) {
     if (block.Room() < count) return WriteOut(output, bytes, count);
     block.AppendInRoom(bytes, count);
     return true;
+}
+
+void CloseOutputsAtExit() {
+    if (writing) return;
+    (void)FlushOutputBlocks();
+    for (platform::DosFile& out : files.outputs)
+        if (out.IsOpen()) (void)platform::Close(out);
 }
 
 bool FlushOutputBlocks() {

@@ -16,5 +16,8 @@ bool WriteOutputPage(int output, const std::uint8_t* bytes, std::size_t count);
 // Writes what the blocks hold; false when an output did not take it all. The blocks stay
 // empty afterwards, so a second call writes nothing.
 bool FlushOutputBlocks();
+// The exit step for a run ended by a signal: the finished pages in the blocks are written and
+// the outputs closed (nothing happens once the closing routines have closed them).
+void CloseOutputsAtExit();
 
 } // namespace tarnwick

@@ -69,9 +69,10 @@ bool EndWithFormFeed(ByteBuffer& page) {
 }
 
 bool PadSelfPagedPage(ByteBuffer& page, int pageLength, bool blankPage) {
-    const std::size_t have = blankPage ? 0
-                                       : static_cast<std::size_t>(std::count(
-                                             page.Data(), page.Data() + page.Size(), LF));
+    const std::size_t have =
+        blankPage
+            ? 0
+            : static_cast<std::size_t>(std::count(page.Data(), page.Data() + page.Size(), LF));
     const std::size_t wanted = static_cast<std::size_t>(std::max(pageLength, 1));
     // A page always ends with its last line's own line end.
     std::size_t pairs = have < wanted ? wanted - have : 1;

@@ -47,13 +47,17 @@ void PlaceBand() {
     toolkit::SaveScreen(band.Saved);
 }
 
-void TakeCommandLine(const std::vector<std::string>& params) {
+void TakeCommandLine(const std::vector<std::string>& arguments) {
+    // An empty argument is no word, as it would vanish from a DOS command line.
+    std::vector<std::string> params;
+    for (const std::string& argument : arguments)
+        if (!toolkit::TrimSet(argument).empty()) params.push_back(toolkit::TrimSet(argument));
     if (params.empty()) return;
     // The first word is always the file name, whatever it looks like.
-    settings.OpenName = toolkit::TrimSet(params[0]);
+    settings.OpenName = params[0];
     for (std::size_t i = 1; i < params.size(); ++i) {
-        const std::string word = toolkit::UpperCase(toolkit::TrimSet(params[i]));
-        if (word.empty() || (word[0] != '#' && word[0] != '-' && word[0] != '/')) {
+        const std::string word = toolkit::UpperCase(params[i]);
+        if (word[0] != '#' && word[0] != '-' && word[0] != '/') {
             const ClosingLines lines = NotAParameter(word);
             FailWithMessages(lines.lower, lines.upper);
         }
@@ -98,8 +102,8 @@ void AskPageLength() {
     const int t = band.Top;
     ShowBand();
     AskingFor("page length");
-    BandText("Lines per page (default is " + toolkit::NumText(DefaultPageLength) + "): ", t + 1,
-             3, toolkit::PlainAttr());
+    BandText("Lines per page (default is " + toolkit::NumText(DefaultPageLength) + "): ", t + 1, 3,
+             toolkit::PlainAttr());
     BandText("(If FF's found in 1st page, we'll ignore this.)", t + 2, 3, toolkit::PlainAttr());
     std::string answer;
     toolkit::EditLine(answer, t + 1, 35, toolkit::ReversedAttr(), t + 1, 77,

@@ -56,9 +56,8 @@ SegmentLayout ReadSegments(std::string_view part, const SegmentLayout& model) {
         return std::string(part.substr(std::min(from, n), length));
     };
     seg.LeftSegment = read(model.LeadBlanks, model.LeftSegment.size());
-    seg.CentreSegment =
-        read(model.LeadBlanks + model.LeftSegment.size() + model.GapAfterLeft,
-             model.CentreSegment.size());
+    seg.CentreSegment = read(model.LeadBlanks + model.LeftSegment.size() + model.GapAfterLeft,
+                             model.CentreSegment.size());
     const std::size_t rightLength = model.RightSegment.size();
     const std::size_t rightEnd = n >= model.TrailBlanks ? n - model.TrailBlanks : 0;
     seg.RightSegment = read(rightEnd >= rightLength ? rightEnd - rightLength : 0, rightLength);
@@ -150,8 +149,8 @@ SegmentLayout AnalyzeModel(std::string_view part, std::size_t divider) {
     }
     // A last single blank is no centre.
     if (s <= e && !(s == e && blank(s)))
-        seg.CentreSegment = part.substr(static_cast<std::size_t>(s - 1),
-                                        static_cast<std::size_t>(e - s + 1));
+        seg.CentreSegment =
+            part.substr(static_cast<std::size_t>(s - 1), static_cast<std::size_t>(e - s + 1));
     return seg;
 }
 

@@ -192,16 +192,15 @@ void Splitter::TakePiece(std::string_view piece, toolkit::LinePiece kind, bool a
         } else if (kind != LinePiece::WholeLine) {
             // The tab column runs on over a piece without tabs, for a tab in a later piece.
             const std::size_t cr = piece.rfind(CR);
-            tabColumn_ = cr == std::string_view::npos
-                             ? tabColumn_ + static_cast<int>(piece.size())
-                             : static_cast<int>(piece.size() - cr);
+            tabColumn_ = cr == std::string_view::npos ? tabColumn_ + static_cast<int>(piece.size())
+                                                      : static_cast<int>(piece.size() - cr);
         }
         if (result_.builtInMargin && begins && !piece.empty() && !StartsAsBlank(piece[0]))
             result_.builtInMargin = false;
         if (ends) ++linesOnPage_;
         if (kind != LinePiece::WholeLine && !queue_.Append(piece)) {
-            Fail("Ran out of RAM", queue_.Empty() ? "(PutStringIntoQueue1)"
-                                                  : "(PutStringIntoQueue2)");
+            Fail("Ran out of RAM",
+                 queue_.Empty() ? "(PutStringIntoQueue1)" : "(PutStringIntoQueue2)");
             return;
         }
     }
@@ -295,8 +294,7 @@ void Splitter::PageOut() {
             trailingLineFeeds <= 6) {
             const FooterReversal footer{static_cast<std::size_t>(s_.FootersToReverse),
                                         static_cast<std::size_t>(s_.HeaderWidth),
-                                        static_cast<std::size_t>(s_.DividerWidth),
-                                        MarginWidth()};
+                                        static_cast<std::size_t>(s_.DividerWidth), MarginWidth()};
             if (const std::optional<ClosingLines> failure = ReverseFooter(page_, footer)) {
                 Fail(failure->lower, failure->upper);
                 return;
@@ -321,8 +319,8 @@ void Splitter::PageOut() {
     const int count = ++result_.pageCounts[output - 1];
     linesOnPage_ = 0;
     headersLeft_ = s_.HeadersToReverse;
-    if (hooks_.pageDone) hooks_.pageDone(hooks_.context, s_.NoSplit ? 1 : parity_, count,
-                                         result_.status);
+    if (hooks_.pageDone)
+        hooks_.pageDone(hooks_.context, s_.NoSplit ? 1 : parity_, count, result_.status);
     parity_ = 3 - parity_;
 }
 

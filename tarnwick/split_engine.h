@@ -26,8 +26,8 @@ struct SplitHooks {
     void* context = nullptr;
     // Writes one page to output 1 (odd, or the only one with NoSplit) or 2 (even); false when
     // the output did not take every byte.
-    bool (*writePage)(void* context, int output, const std::uint8_t* bytes, std::size_t count) =
-        nullptr;
+    bool (*writePage)(void* context, int output, const std::uint8_t* bytes,
+                      std::size_t count) = nullptr;
     // After every page: which count went up (1 odd, 2 even), its value, the status message.
     void (*pageDone)(void* context, int output, int count, const std::string& status) = nullptr;
     // Asked between pieces now and then: true ends the run with "You said stop.".
@@ -38,10 +38,10 @@ enum class SplitEnd { Done, Stopped, Failed };
 
 struct SplitResult {
     SplitEnd end = SplitEnd::Done;
-    ClosingLines lines;          // the closing lines when stopped or failed
-    bool builtInMargin = false;  // reversing, and every line began with a blank or a tab
-    int pageCounts[2] = {0, 0};  // odd and even pages written (all in [0] with NoSplit)
-    std::string status;          // the last status message
+    ClosingLines lines;         // the closing lines when stopped or failed
+    bool builtInMargin = false; // reversing, and every line began with a blank or a tab
+    int pageCounts[2] = {0, 0}; // odd and even pages written (all in [0] with NoSplit)
+    std::string status;         // the last status message
 };
 
 // The page buffer the run builds its pages in: taken at start-up, so that a program without

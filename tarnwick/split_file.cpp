@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/keyboard.h"
 #include "platform/file_identity.h"
+#include "platform/keyboard.h"
 #include "tarnwick/band.h"
 #include "tarnwick/closing.h"
 #include "tarnwick/output_blocks.h"
@@ -76,7 +76,9 @@ void ShowSplitBand(const SplitSettings& s, bool reversing) {
     };
     toolkit::PutText(buffer, std::string(78, ' '), t + 3, 2, plain);
     endingAt77("<Esc> gets you out.", t + 3);
-    toolkit::PutText(buffer, "Splitting " + s.InputName + ":", t + 1, 5, plain);
+    // The name as the band has room for it (a longer one would run into the row below).
+    toolkit::PutText(buffer, "Splitting " + std::string(toolkit::CutTo(s.InputName, 55)) + ":",
+                     t + 1, 5, plain);
     toolkit::PutText(buffer, "pages into " + s.OddName + ".", t + 2, 10, plain);
     if (!s.NoSplit) toolkit::PutText(buffer, "pages into " + s.EvenName + ".", t + 3, 10, plain);
     endingAt77(MarginLine(s, reversing), t + 2);
@@ -113,9 +115,9 @@ bool CreateOutputs() {
 void RunSplit() {
     if (!CreateOutputs()) {
         // Saying why matters when the file to split would be the one emptied.
-        const bool isInput = platform::SameExistingFile(settings.OddName, settings.OpenName) ||
-                             (!settings.NoSplit && platform::SameExistingFile(settings.EvenName,
-                                                                      settings.OpenName));
+        const bool isInput =
+            platform::SameExistingFile(settings.OddName, settings.OpenName) ||
+            (!settings.NoSplit && platform::SameExistingFile(settings.EvenName, settings.OpenName));
         FailWithMessages(isInput ? settings.InputName + " is the file to split" : "",
                          "Can't open .ODD & .EVN files");
     }

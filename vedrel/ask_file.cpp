@@ -47,6 +47,7 @@ bool CheckInput(std::string& name) {
         return options.ListPending;
     }
     if (HasWildcard(name)) return AddFiles(name, -1);
+    if (platform::IsSpecialFile(name)) return false;
     if (name.find_first_of(":\\/") == std::string::npos) {
         std::string found = name;
         if (!toolkit::FindOnPath(found)) return false;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_identity.h"
 #include "toolkit/file_list.h"
 #include "toolkit/path_search.h"
 #include "toolkit/screen.h"
@@ -74,6 +75,8 @@ void ReadList(const std::string& name, const std::string& listName, bool& needsC
 } // namespace
 
 bool AddFiles(std::string_view specification, int contentsIndex) {
+    const bool wildcard = specification.find_first_of("*?") != std::string_view::npos;
+    if (!wildcard && platform::IsSpecialFile(specification)) return false;
     std::vector<std::string> names;
     if (!toolkit::AppendFileList(toolkit::UpperCase(specification), names)) return false;
     for (std::size_t i = 0; i < names.size(); ++i)

@@ -26,6 +26,8 @@ void RunVedrel(const std::vector<std::string>& params) {
     if (!options.ListPending &&
         !AskFile("File to paginate: ", options.InputName, BoxRow(2), FileRole::Input))
         Decline();
+    // A list typed at the prompt leaves no input name behind, as one on the command line does.
+    if (options.ListPending) options.InputName.clear();
     if (options.ListPending) GetFilesFromList();
     StatusScreen(BoxRow(2));
 

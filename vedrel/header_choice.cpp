@@ -1,5 +1,6 @@
 #include "vedrel/header_choice.h"
 
+#include "platform/file_identity.h"
 #include "toolkit/files.h"
 #include "toolkit/lineedit.h"
 #include "toolkit/path_search.h"
@@ -112,6 +113,12 @@ bool LookForDefault(std::string_view name) {
 } // namespace
 
 void FindHeader(std::string& name) {
+    // A folder, device or FIFO is no header file (and a FIFO would hold the run at its open).
+    if (platform::IsSpecialFile(name)) {
+        options.NeedConfirm = true;
+        name.clear();
+        return;
+    }
     platform::DosFile file;
     if (toolkit::OpenForReading(file, name, true)) {
         (void)toolkit::CloseFile(file);
@@ -163,10 +170,12 @@ void DecideHeader() {
 
 void ConfirmStart(std::string_view caption) {
     const std::uint8_t plain = toolkit::PlainAttr();
+    // Cut to the width inside the frame, so a long list name leaves the frame whole.
     if (options.ListPending)
-        toolkit::WriteCentred("Paginate files from " + options.ListName + " " +
-                                  std::string(caption),
-                              BoxRow(4), plain, DialogWidth);
+        toolkit::WriteCentred(
+            toolkit::CutTo("Paginate files from " + options.ListName + " " + std::string(caption),
+                           DialogWidth),
+            BoxRow(4), plain, DialogWidth);
     else
         toolkit::WriteAt(caption, BoxRow(4), 2, plain);
     toolkit::SetBlankWidth(DialogWidth);

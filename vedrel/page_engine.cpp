@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/dos_file.h"
+#include "platform/file_identity.h"
 #include "toolkit/text_ops.h"
 #include "toolkit/textreader.h"
 #include "vedrel/compose_line.h"
@@ -167,6 +168,8 @@ void MakePages(StopPoll stop) {
 }
 
 void ProcessFile(bool storesFirstPage) {
+    // A folder, device or FIFO is never read as a text (a FIFO would hold the run at its open).
+    if (platform::IsSpecialFile(options.InputName)) FatalError("Can't open " + options.InputName);
     subst.FileTitle = ShortName(options.InputName);
     engine.FirstPageOfFile = true;
     engine.LinesOnPage = 0;

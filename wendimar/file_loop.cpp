@@ -1,7 +1,7 @@
 #include "wendimar/file_loop.h"
 
+#include "platform/file_identity.h"
 #include "platform/find_file.h"
-#include "platform/host_file.h"
 #include "toolkit/strings.h"
 #include "wendimar/count_file.h"
 #include "wendimar/stop_keys.h"
@@ -51,7 +51,7 @@ std::uint64_t CountSpec(const std::string& spec, RunState& run, StopPoll* stopKe
 
 bool NamesFile(const std::vector<std::string>& specs, const std::string& name) {
     for (const std::string& spec : specs)
-        if (!HasWildcards(spec) && platform::SameFile(spec, name)) return true;
+        if (!HasWildcards(spec) && platform::SameExistingFile(spec, name)) return true;
     return false;
 }
 

@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -142,10 +141,6 @@ RunResult RunProgram(const fs::path& program, const std::vector<std::string>& ar
             ::close(out);
         }
         for (const int fd : setup.closedDescriptors) ::close(fd);
-        if (setup.addressSpaceLimit > 0) {
-            const struct rlimit limit {setup.addressSpaceLimit, setup.addressSpaceLimit};
-            if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(125);
-        }
         ::execve(argp[0], argp.data(), envp.data());
         ::_exit(127);
     }

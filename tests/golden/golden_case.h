@@ -18,7 +18,6 @@ struct RunResult {
 // How the program's process is set up beyond its arguments and environment.
 struct RunSetup {
     std::vector<int> closedDescriptors; // of 0, 1 and 2: closed when the program starts
-    unsigned long long addressSpaceLimit = 0; // bytes of RLIMIT_AS; 0 leaves the limit alone
     std::string stdoutPath; // a file opened as standard output instead of the captured pipe
     std::vector<std::pair<std::string, std::string>> hardLinks; // new name, existing name (in workDir)
 };

@@ -58,9 +58,9 @@ std::vector<std::string> CaseArguments(const fs::path& caseDir, const fs::path& 
 }
 
 // The case's "setup" lines: "close N" closes descriptor N (0, 1 or 2) as the program starts,
-// "address-space BYTES" limits its address space, "stdout PATH" opens PATH as its standard
-// output (so the recorded stdout stays empty), "hard-link NEW EXISTING" makes NEW a second name
-// of the case's file EXISTING (git keeps no hard links).
+// "stdout PATH" opens PATH as its standard output (so the recorded stdout stays empty),
+// "hard-link NEW EXISTING" makes NEW a second name of the case's file EXISTING (git keeps no
+// hard links).
 golden::RunSetup CaseSetup(const fs::path& caseDir) {
     golden::RunSetup setup;
     for (const std::string& line : golden::FileLines(caseDir / "setup")) {
@@ -68,7 +68,6 @@ golden::RunSetup CaseSetup(const fs::path& caseDir) {
         const std::string word = line.substr(0, blank);
         const std::string value = blank == std::string::npos ? "" : line.substr(blank + 1);
         if (word == "close") setup.closedDescriptors.push_back(std::stoi(value));
-        else if (word == "address-space") setup.addressSpaceLimit = std::stoull(value);
         else if (word == "stdout") setup.stdoutPath = value;
         else if (word == "hard-link") {
             const std::size_t split = value.find(' ');
@@ -78,20 +77,6 @@ golden::RunSetup CaseSetup(const fs::path& caseDir) {
         else if (!line.empty()) ADD_FAILURE() << caseDir << ": unknown setup line " << line;
     }
     return setup;
-}
-
-bool UnderAddressSanitizer() {
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    return true;
-#else
-    return false;
-#endif
-#else
-    return false;
-#endif
 }
 
 class GoldenCase : public testing::Test {
@@ -104,10 +89,6 @@ class GoldenCase : public testing::Test {
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         const fs::path workDir = pattern;
         const golden::RunSetup setup = CaseSetup(caseDir_);
-        if (setup.addressSpaceLimit > 0 && UnderAddressSanitizer()) {
-            fs::remove_all(workDir);
-            GTEST_SKIP() << "the address sanitizer reserves more address space than the case allows";
-        }
         // Symbolic links stay links, so a case can hold a file under a second name.
         if (fs::exists(caseDir_ / "files"))
             fs::copy(caseDir_ / "files", workDir,

@@ -41,8 +41,8 @@ std::string LargeDocument() {
 testing::AssertionResult StartTarnwick(TestTerminal& term, const std::string& directory,
                                        std::vector<std::string> args = {},
                                        const std::string& program = ProgramPath("tarnwick")) {
-    if (auto started = term.Start({.program = program, .args = std::move(args),
-                                   .directory = directory});
+    if (auto started =
+            term.Start({.program = program, .args = std::move(args), .directory = directory});
         !started)
         return started;
     return term.WaitForText("Tarnwick 2.23");
@@ -168,9 +168,9 @@ TEST(Tarnwick, EveryDialogOnTheBandThenTheSplit) {
               std::string(10, ' ') + head + " 1\r\n" + std::string(10, ' ') + "odd text\r\n\f");
     // Even pages: 15 blanks (85 - 60 - 10), the header and the footer line reversed at 60.
     const std::string reversed = std::string(34, ' ') + "Right 2          Left head";
-    EXPECT_EQ(ReadAll(dir.Path() + "/doc.evn"),
-              std::string(15, ' ') + reversed + "\r\n" + std::string(15, ' ') +
-                  std::string(51, ' ') + "even text\r\n\f");
+    EXPECT_EQ(ReadAll(dir.Path() + "/doc.evn"), std::string(15, ' ') + reversed + "\r\n" +
+                                                    std::string(15, ' ') + std::string(51, ' ') +
+                                                    "even text\r\n\f");
 }
 
 TEST(Tarnwick, EscAtTheFileNameIsNothingVenture) {
@@ -184,6 +184,81 @@ TEST(Tarnwick, EscAtTheFileNameIsNothingVenture) {
     EXPECT_EQ(term.TextAt(3, 50, 29), "Nothing venture, nothing win.");
     EXPECT_EQ(term.CursorPosition().row, 6); // the line end after the band's last row
     EXPECT_TRUE(term.TerminalRestored());
+}
+
+// Esc at the page length and in the margin dialog ends the run as at the file name; in the
+// reversal dialog it backs out, and with nothing to reverse the dialog starts again.
+TEST(Tarnwick, EscInTheDialogs) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        const char* waitFor;
+    };
+    const Case cases[] = {
+        {"page length", {"doc.txt"}, "Lines per page"},
+        {"margins", {"doc.txt", "/L60"}, "LEFT MARGIN wanted"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDirectory dir;
+        dir.WriteFile("DOC.TXT", Document());
+        TestTerminal term;
+        ASSERT_TRUE(StartTarnwick(term, dir.Path(), c.args));
+        ASSERT_TRUE(term.WaitForText(c.waitFor));
+        ASSERT_TRUE(term.WaitQuiet());
+        ASSERT_TRUE(term.Type(Key::Esc));
+        EXPECT_EQ(term.WaitExit(), ExitStatus::Code(0));
+        EXPECT_EQ(term.TextAt(3, 50, 29), "Nothing venture, nothing win.");
+        EXPECT_FALSE(fs::exists(dir.Path() + "/doc.odd"));
+        EXPECT_TRUE(term.TerminalRestored());
+    }
+    ScratchDirectory dir;
+    dir.WriteFile("DOC.TXT", Document());
+    TestTerminal term;
+    ASSERT_TRUE(StartTarnwick(term, dir.Path(), {"doc.txt", "/L60", "/M0,80,80"}));
+    ASSERT_TRUE(term.WaitForText("Nr of HEADER lines to reverse"));
+    ASSERT_TRUE(term.WaitQuiet());
+    ASSERT_TRUE(term.Press(Key::Esc));
+    ASSERT_TRUE(term.WaitForText("Nr of HEADER lines to reverse"));
+    EXPECT_TRUE(term.Running());
+    // One header line, then a header width that is no number (Esc) is asked again.
+    ASSERT_TRUE(term.Press("1"));
+    ASSERT_TRUE(term.Press(Key::CtrlEnter));
+    ASSERT_TRUE(term.WaitForText("Enter the header width: "));
+    ASSERT_TRUE(term.WaitQuiet());
+    ASSERT_TRUE(term.Type(Key::Esc));
+    ASSERT_TRUE(term.WaitForText("Come now!  Sensible number, please."));
+    ASSERT_TRUE(term.WaitQuiet());
+    EXPECT_TRUE(term.Running());
+    ASSERT_TRUE(term.Type("30"));
+    ASSERT_TRUE(term.Press(Key::Enter));
+    EXPECT_EQ(term.WaitExit(), ExitStatus::Code(0));
+    EXPECT_EQ(ReadAll(dir.Path() + "/doc.evn"),
+              std::string(4, ' ') + "Right 2          Left head\r\neven text\r\n\f");
+}
+
+// Started lower on the screen, the band takes the five rows from the one above the cursor (where
+// the command was typed); at the bottom the screen scrolls to make room.
+TEST(Tarnwick, TheBandStandsBelowWhatWasOnTheScreen) {
+    ScratchDirectory dir;
+    for (int lines : {10, 30}) {
+        SCOPED_TRACE(lines);
+        TestTerminal term;
+        const std::string command = "i=0; while [ $i -lt " + std::to_string(lines) +
+                                    " ]; do i=$((i+1)); echo \"shell line $i\"; done; exec '" +
+                                    ProgramPath("tarnwick") + "'";
+        ASSERT_TRUE(
+            term.Start({.program = "/bin/sh", .args = {"-c", command}, .directory = dir.Path()}));
+        ASSERT_TRUE(term.WaitForText("Split what file:"));
+        ASSERT_TRUE(term.WaitQuiet());
+        const int top = lines == 10 ? 10 : 20;
+        EXPECT_EQ(term.TextAt(top, 3, 15), " Tarnwick 2.23 ");
+        EXPECT_EQ(term.TextAt(top + 1, 3, 17), "Split what file: ");
+        EXPECT_EQ(term.RowText(top - 1), "shell line " + std::to_string(lines - 1));
+        ASSERT_TRUE(term.Type(Key::Esc));
+        EXPECT_EQ(term.WaitExit(), ExitStatus::Code(0));
+        EXPECT_EQ(term.TextAt(top + 2, 50, 29), "Nothing venture, nothing win.");
+    }
 }
 
 // The stop key while splitting: the pages finished so far are in the files, whole.

@@ -117,6 +117,11 @@ TEST(Vedrel, HeaderDialogAcceptsTheFoundFileOrTakesATypedName) {
         ASSERT_TRUE(run.Start({"ch1.txt", "out.txt"}));
         TestTerminal& term = run.term;
         ASSERT_TRUE(term.WaitForText("<CR> accepts this"));
+        ASSERT_TRUE(term.WaitQuiet());
+        // The whole box, its colours and the field, once.
+        if (!typeName) {
+            EXPECT_TRUE(MatchesGolden(term.ScreenDump(), "vedrel/header_dialog.txt"));
+        }
         EXPECT_EQ(term.FindText("Found header in"), (Position{4, 2}));
         EXPECT_EQ(term.FindText("VEDREL.HDR"), (Position{4, 24}));
         if (typeName) {
@@ -222,6 +227,61 @@ TEST(Vedrel, StartConfirmationForAHeaderFoundAlongThePath) {
         EXPECT_TRUE(ClosingMessage(term, 1, go ? "Done." : "Nothing venture, nothing win."));
         EXPECT_EQ(run.dir.ReadFile("out.txt").find("Far away") != std::string::npos, go);
     }
+}
+
+TEST(Vedrel, AListOrAWildcardTypedAtThePrompt) {
+    for (const std::string_view typed : {"$book.lst\r", "ch?.txt\r"}) {
+        const bool list = typed[0] == '$';
+        SCOPED_TRACE(typed);
+        VedrelRun run;
+        run.dir.WriteFile("CH1.TXT", "One\r\n");
+        run.dir.WriteFile("CH2.TXT", "Two\r\n");
+        run.dir.WriteFile("BOOK.LST", "ch1.txt First\r\nch2.txt Second\r\n");
+        ASSERT_TRUE(run.Start({}));
+        TestTerminal& term = run.term;
+        ASSERT_TRUE(term.WaitForText("File to paginate:"));
+        ASSERT_TRUE(term.WaitQuiet());
+        ASSERT_TRUE(term.Type(typed));
+        // The proposed output comes from the list's name, or from the pattern.
+        ASSERT_TRUE(
+            term.WaitForText(list ? "Where to put it:  BOOK.001" : "Where to put it:  CH?.001"));
+        ASSERT_TRUE(term.Press("book.out\r"));
+        ASSERT_TRUE(term.WaitForText("<Ctrl-CR> for default"));
+        ASSERT_TRUE(term.Press("none\r"));
+        // No VEDREL.HDR in the folder: the start is confirmed, with the list named.
+        ASSERT_TRUE(term.WaitForText("Press <CR> to do it, <Esc> to quit."));
+        if (list) {
+            EXPECT_TRUE(term.FindText("Paginate files from BOOK.LST Header:      None"));
+        }
+        ASSERT_TRUE(term.Type(Key::Enter));
+        EXPECT_EQ(term.WaitExit(), ExitStatus::Code(0));
+        EXPECT_TRUE(ClosingMessage(term, 1, "Done."));
+        EXPECT_TRUE(term.FindText("Files:     2"));
+        const std::string out = run.dir.ReadFile("book.out");
+        EXPECT_NE(out.find("One\r\n\f"), std::string::npos);
+        EXPECT_NE(out.find("Two\r\n\f"), std::string::npos);
+        EXPECT_EQ(out.find("Contents") != std::string::npos, list);
+    }
+}
+
+TEST(Vedrel, AListFoundAlongThePathIsConfirmedBeforeTheStart) {
+    VedrelRun run;
+    const std::string path = run.dir.Path() + "/lib:/usr/bin:/bin";
+    // A list found only along the PATH, whose lines add no file: the start is confirmed.
+    run.dir.WriteFile("lib/EMPTY.LST", "");
+    ASSERT_TRUE(run.Start({"$empty.lst", "out.txt", "DEFAULT"}, {{"PATH", path}}));
+    TestTerminal& term = run.term;
+    ASSERT_TRUE(term.WaitForText("Press <CR> to do it, <Esc> to quit."));
+    ASSERT_TRUE(term.WaitQuiet());
+    // The list with the folder it was found in, cut to the width inside the frame.
+    const std::string shown =
+        ("Paginate files from " + run.dir.Path() + "/lib\\EMPTY.LST Header:      Default")
+            .substr(0, 78);
+    EXPECT_EQ(term.FindText(shown), (Position{4, 2})) << term.ScreenDump();
+    EXPECT_EQ(term.TextAt(4, 1, 1), "│");
+    ASSERT_TRUE(term.Type(Key::Esc));
+    EXPECT_EQ(term.WaitExit(), ExitStatus::Code(1));
+    EXPECT_TRUE(ClosingMessage(term, 1, "Nothing venture, nothing win."));
 }
 
 TEST(Vedrel, ListLineNamingNoFileAsksToGoOn) {

@@ -1,4 +1,5 @@
-// Same-file questions by device and inode, and which argument words are host paths.
+// The open file under its other names (device and inode), entries of any kind, and which
+// argument words are host paths.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,22 +24,20 @@ TEST_F(HostFileTest, EveryOtherNameOfTheFileIsTheFile) {
     fs::create_directory("sub");
     fs::create_directory_symlink("..", "sub/up");
 
+    Result<DosFile> victim = OpenFile("victim.txt", OpenMode::ReadOnly, 1);
+    ASSERT_TRUE(victim);
     for (const char* name : {"victim.txt", "VICTIM.TXT", "hard.txt", "soft.txt", "sub/up/victim.txt",
                              "sub\\up\\VICTIM.TXT", "./victim.txt"}) {
-        EXPECT_TRUE(SameFile("victim.txt", name)) << name;
+        EXPECT_TRUE(IsOpenFile(*victim, name)) << name;
     }
     for (const char* name : {"other.txt", "missing.txt", "sub", ""})
-        EXPECT_FALSE(SameFile("victim.txt", name)) << name;
-    EXPECT_FALSE(SameFile("missing.txt", "missing.txt"));
+        EXPECT_FALSE(IsOpenFile(*victim, name)) << name;
+    (void)Close(*victim);
+    EXPECT_FALSE(IsOpenFile(*victim, "victim.txt")); // a closed handle is no file
 
-    Result<DosFile> open = OpenFile("victim.txt", OpenMode::ReadOnly, 1);
-    ASSERT_TRUE(open);
-    EXPECT_TRUE(IsOpenFile(*open, "hard.txt"));
-    EXPECT_TRUE(IsOpenFile(*open, "sub/up/victim.txt"));
-    EXPECT_FALSE(IsOpenFile(*open, "other.txt"));
-    EXPECT_FALSE(IsOpenFile(*open, "new.txt"));
-    (void)Close(*open);
-    EXPECT_FALSE(IsOpenFile(*open, "victim.txt"));
+    EXPECT_TRUE(EntryExists("sub"));
+    EXPECT_TRUE(EntryExists("SOFT.TXT"));
+    EXPECT_FALSE(EntryExists("missing.txt"));
 }
 
 TEST_F(HostFileTest, AWordIsAPathWhenItsTextUpToASlashIsAFolder) {

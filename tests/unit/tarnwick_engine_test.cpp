@@ -165,12 +165,13 @@ TEST(TarnwickEngine, SelfPagedPagesGetEveryBlankLineTheyNeed) {
     const SplitResult result = Split("a\r\nb\f\r\n", s, out);
     ASSERT_EQ(result.end, SplitEnd::Done);
     EXPECT_EQ(result.pageCounts[0], 1);
-    EXPECT_EQ(out.files[0], "a\r\nb" + std::string() + [] {
-        std::string pad;
-        for (int i = 0; i < 299; ++i)
-            pad += "\r\n";
-        return pad;
-    }());
+    EXPECT_EQ(
+        out.files[0], "a\r\nb" + std::string() + [] {
+            std::string pad;
+            for (int i = 0; i < 299; ++i)
+                pad += "\r\n";
+            return pad;
+        }());
     std::string blank;
     for (int i = 0; i < 300; ++i)
         blank += "\r\n";

@@ -8,9 +8,15 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "vedrel/ask_file.h"
 #include "vedrel/command_line.h"
 #include "vedrel/contents.h"
+#include "vedrel/file_lists.h"
 #include "vedrel/final_message.h"
+#include "vedrel/header_choice.h"
 #include "vedrel/output_file.h"
 #include "vedrel/usage.h"
 #include "vedrel/vedrel_state.h"
@@ -152,6 +158,28 @@ TEST(VedrelOutputFile, AFullDiskFailsTheOutput) {
     OutputWrite(std::string(OutputBlockSize + 1, 'x'));
     EXPECT_TRUE(OutputFailed());
     EXPECT_FALSE(CloseOutput());
+}
+
+// A FIFO named as the input, a list line or a header file is refused at once: opening it to
+// read would wait for a writer that never comes. A folder is refused as well.
+TEST(VedrelNames, AFifoOrAFolderIsNoFile) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("vedrel_fifo_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "folder");
+    const std::string fifo = (dir / "pipe.txt").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ResetVedrelState();
+    for (const std::string& name : {fifo, (dir / "folder").string()}) {
+        std::string input = name;
+        EXPECT_FALSE(CheckFile(input, FileRole::Input)) << name;
+        EXPECT_FALSE(AddFiles(name, -1)) << name;
+        std::string header = name;
+        FindHeader(header);
+        EXPECT_EQ(header, "") << name;
+    }
+    EXPECT_TRUE(lists.Files.empty());
+    ResetVedrelState();
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace

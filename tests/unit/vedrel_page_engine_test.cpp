@@ -2,13 +2,21 @@
 // and overprinted parts, pages shorter than their header, and bad input of every kind.
 #include <gtest/gtest.h>
 
+#include <utime.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <unistd.h>
 
 #include "toolkit/textreader.h"
 #include "vedrel/header_file.h"
 #include "vedrel/header_model.h"
 #include "vedrel/output_file.h"
 #include "vedrel/page_engine.h"
+#include "vedrel/setup_header.h"
 #include "vedrel/text_lines.h"
 #include "vedrel/vedrel_state.h"
 
@@ -147,6 +155,50 @@ TEST(VedrelPageEngine, ALargeTextGivesFullPagesWithRunningNumbers) {
     EXPECT_EQ(Count(out, "\f"), static_cast<std::size_t>(pages));
     EXPECT_NE(out.find(CentredNumber(pages)), std::string::npos);
     EXPECT_EQ(Count(out, "Line 1234\r\n"), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// The file's own date and time in a header, through SetupHeader as a run makes it: the stamp
+// set on a real file (in UTC, so the test does not depend on the machine's zone).
+TEST(VedrelPageEngine, FileDateAndTimeInTheHeader) {
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("vedrel_dates_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string text = (dir / "ch1.txt").string(), head = (dir / "d.hdr").string();
+    std::ofstream(text, std::ios::binary) << "Text\r\n";
+    std::ofstream(head, std::ios::binary) << "{.H1L:.Fd}{.H1R:.Ft}\r\n";
+    struct Stamp {
+        std::int64_t seconds;
+        const char *date, *time;
+    };
+    // 30 Sep 1994 12:00:00, 7 Mar 1994 09:04:40 (the seconds round the minute up).
+    for (const Stamp& stamp : {Stamp{780926400, "Sept. 30, 1994", "12:00 pm"},
+                               Stamp{763031080, "March 7, 1994", "9:05 am"}}) {
+        const ::utimbuf times{static_cast<time_t>(stamp.seconds),
+                              static_cast<time_t>(stamp.seconds)};
+        ASSERT_EQ(::utime(text.c_str(), &times), 0);
+        ResetVedrelState();
+        options.BatchMode = true;
+        subst.HeaderCaption = head;
+        SetupHeader(text);
+        std::string out;
+        OutputToMemory(&out);
+        toolkit::MemoryText source{"Text\r\n"};
+        ASSERT_TRUE(toolkit::OpenTextSource(toolkit::MemorySource(source), 255));
+        MakePages(nullptr);
+        toolkit::CloseTextSource();
+        OutputToMemory(nullptr);
+        const std::string date(stamp.date), time(stamp.time);
+        EXPECT_EQ(out.substr(0, 2 + 79 + 2),
+                  "\r\n" + date + std::string(79 - date.size() - time.size(), ' ') + time + "\r\n");
+    }
+    ResetVedrelState();
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace
