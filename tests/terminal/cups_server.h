@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -167,6 +168,16 @@ class CupsServer {
 
     // Stops the scheduler by its pid (SIGTERM, then SIGKILL after 5 s) and removes its folder.
     void Stop() {
+        Halt();
+        if (!root_.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(root_, ignored);
+            root_.clear();
+        }
+    }
+
+    // Stops the scheduler and keeps its folder: it writes what it keeps of the jobs as it ends.
+    void Halt() {
         if (pid_ > 0) {
             ::kill(pid_, SIGTERM);
             auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -180,11 +191,6 @@ class CupsServer {
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
             pid_ = -1;
-        }
-        if (!root_.empty()) {
-            std::error_code ignored;
-            std::filesystem::remove_all(root_, ignored);
-            root_.clear();
         }
     }
 
@@ -209,6 +215,14 @@ class CupsServer {
         }
         if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return testing::AssertionSuccess();
         return testing::AssertionFailure() << words[0] << " failed:\n" << ReadAll(out);
+    }
+
+    // The attributes the scheduler kept of job n (its control file, IPP-encoded, written when it
+    // ends: call Halt first), in which a test finds the job's title.
+    std::string JobAttributes(int n) const {
+        char name[16];
+        std::snprintf(name, sizeof name, "/c%05d", n);
+        return ReadAll(root_ + "/spool" + name);
     }
 
     // A raw queue sending its jobs to 127.0.0.1:port.

@@ -87,6 +87,23 @@ TEST_F(CupsTarget, AStoppedQueueIsNotSelectedAndGetsNoJob) {
     EXPECT_TRUE(listener.WaitForJobs(1, 1s).empty());
 }
 
+// A stopped queue still takes the job and holds it; started again, it prints it. The job is
+// titled with the program's command line.
+TEST_F(CupsTarget, AStoppedQueueHoldsTheTitledJobUntilItStarts) {
+    dir.WriteFile("KORVAN.DAT", SampleData("korvan.dat"));
+    dir.WriteFile("in.txt", "held\r\n");
+    ASSERT_TRUE(server.Run({"/usr/sbin/cupsdisable", "laser"}));
+    EXPECT_EQ(RunWith("cups:laser", "dobbrin", {"in.txt", "lpt1", "/b"}), ExitStatus::Code(0))
+        << dir.ReadFile("stderr.txt");
+    EXPECT_TRUE(listener.WaitForJobs(1, 500ms).empty());
+    ASSERT_TRUE(server.Run({"/usr/sbin/cupsenable", "laser"}));
+    std::vector<std::string> jobs = listener.WaitForJobs(1, JobWait);
+    ASSERT_EQ(jobs.size(), 1U) << server.Logs();
+    EXPECT_EQ(jobs[0], "held\r\n");
+    server.Halt();
+    EXPECT_NE(server.JobAttributes(1).find("dobbrin in.txt lpt1 /b"), std::string::npos);
+}
+
 TEST_F(CupsTarget, AnUnknownQueueCannotBeOpenedAndSaysWhy) {
     dir.WriteFile("korvan.dat", SampleData("korvan.dat"));
     EXPECT_EQ(RunWith("cups:nosuch", "korvan", {"+BO"}), ExitStatus::Code(1));
