@@ -1,6 +1,8 @@
 #include "dobbrin/output.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "dobbrin/arguments.h"
 #include "dobbrin/run_state.h"
@@ -13,6 +15,25 @@
 namespace dobbrin {
 
 namespace {
+
+// The bytes for an output file gather here and go to the host in large whole blocks, lined up
+// with the file's pages: writes of the DOS block's size cost the kernel several times as much.
+// A failed host write stops the program with the message of a failed block write.
+constexpr std::size_t HostBlockSize = 256 * 1024;
+alignas(4096) char hostBlock[HostBlockSize];
+std::size_t hostBlockUsed = 0;
+
+bool ToHostFile() {
+    return run.Mode == OutMode::File && !run.OutDevice && run.Out.IsOpen();
+}
+
+// Writes what the host block holds and empties it (also when the write fails).
+bool WriteHostBlock() {
+    if (hostBlockUsed == 0) return true;
+    const platform::Status written = platform::WriteBytes(run.Out, hostBlock, hostBlockUsed);
+    hostBlockUsed = 0;
+    return static_cast<bool>(written);
+}
 
 platform::DeviceId PortDevice(std::uint8_t port) {
     return static_cast<platform::DeviceId>(static_cast<int>(platform::DeviceId::LPT1) + port);
@@ -77,7 +98,14 @@ void SelectOutput(const std::string& word) {
 }
 
 void StartOutput() {
-    if (run.Mode != OutMode::File || run.OutDevice || !run.Out.IsOpen()) return;
+    if (!ToHostFile()) return;
+    hostBlockUsed = 0;
+    // A file this run created is empty already; emptying it again would only make the host
+    // write it back at the close.
+    if (run.OutCreated) {
+        run.OutCreated = false;
+        return;
+    }
     (void)platform::Close(run.Out);
     platform::Result<platform::DosFile> created = platform::CreateFile(run.OutFile, 1);
     if (!created) StopProgram(true, "Can't open " + run.OutFile);
@@ -98,8 +126,23 @@ void WriteOutput(const char* bytes, std::size_t n) {
     case OutMode::File:
         if (run.OutDevice) {
             if (!platform::WriteDevice(*run.OutDevice, {bytes, n})) WritingInterrupted();
-        } else if (!platform::WriteBytes(run.Out, bytes, n)) {
-            WritingInterrupted();
+            return;
+        }
+        while (n > 0) {
+            if (hostBlockUsed == 0 && n >= HostBlockSize) {
+                // Whole blocks of a long piece go out from where they are, still lined up.
+                const std::size_t whole = n / HostBlockSize * HostBlockSize;
+                if (!platform::WriteBytes(run.Out, bytes, whole)) WritingInterrupted();
+                bytes += whole;
+                n -= whole;
+                continue;
+            }
+            const std::size_t take = std::min(n, HostBlockSize - hostBlockUsed);
+            std::memcpy(hostBlock + hostBlockUsed, bytes, take);
+            hostBlockUsed += take;
+            bytes += take;
+            n -= take;
+            if (hostBlockUsed == HostBlockSize && !WriteHostBlock()) WritingInterrupted();
         }
         return;
     case OutMode::DosPrinter: {
@@ -120,6 +163,14 @@ void WriteOutput(const char* bytes, std::size_t n) {
     }
 }
 
+bool OutputGathersItself() {
+    return ToHostFile();
+}
+
+bool WritePendingOutput() {
+    return !ToHostFile() || WriteHostBlock();
+}
+
 std::string FinishOutput() {
     const std::string writing = "Writing to " + run.OutFile + " interrupted.";
     const std::string printing = "Printing to " + run.OutFile + " interrupted.";
@@ -131,6 +182,10 @@ std::string FinishOutput() {
             return platform::CloseDevice(device) ? "" : writing;
         }
         if (!run.Out.IsOpen()) return "";
+        if (!WriteHostBlock()) {
+            (void)platform::Close(run.Out);
+            return writing;
+        }
         return platform::Close(run.Out) ? "" : writing;
     case OutMode::DosPrinter:
         return platform::CloseDevice(platform::DeviceId::PRN) ? "" : printing;

@@ -20,10 +20,17 @@ void StartOutput();
 // Nothing is copied: an output file that SelectOutput created is closed and removed again.
 void DropUnusedOutput();
 
-// Writes n bytes to the output. Stops the program with "Writing to " + outfile + " interrupted."
-// when a file takes fewer, or "Printing to " + outfile + " interrupted." when a printer writer
-// fails.
+// Writes n bytes to the output (to a file, by way of large gathered blocks). Stops the program with
+// "Writing to " + outfile + " interrupted." when a file takes fewer, or "Printing to " + outfile +
+// " interrupted." when a printer writer fails.
 void WriteOutput(const char* bytes, std::size_t n);
+
+// True when the output is a file, whose bytes WriteOutput gathers in large blocks of its own:
+// the copy then passes its pieces straight on.
+bool OutputGathersItself();
+// Writes the bytes gathered for an output file; false when that fails. For the ways out that
+// close the file without FinishOutput.
+bool WritePendingOutput();
 
 // Closes the output: the file, or the printer's target (a spooler pipe then prints its job and
 // says how it went). The message of a failure, or "" when all went out.

@@ -23,6 +23,7 @@ constexpr std::size_t MessageMax = 80;
 void CloseAndFree() {
     DropUnusedOutput();
     if (run.In.IsOpen()) (void)platform::Close(run.In);
+    (void)WritePendingOutput(); // what was copied before the stop stays in the file
     if (run.Out.IsOpen()) (void)platform::Close(run.Out);
     if (run.InBlock != nullptr) platform::Release(run.InBlock, run.InBlockSize);
     if (run.OutBlock != nullptr) platform::Release(run.OutBlock, run.OutBlockSize);

@@ -2,6 +2,7 @@
 
 #include "korvan/korvan_state.h"
 #include "korvan/menu.h"
+#include "korvan/output_channel.h"
 #include "korvan/reconfigure.h"
 #include "korvan/send_command_line.h"
 #include "printerdata/exit_routines.h"
@@ -18,6 +19,9 @@ void RunMainLoop() {
         else
             SendCommandLine();
     }
+    // A spooler reports its failure only when it ends: the menu's sends must not read as a
+    // success then.
+    if (!ClosePrinterTargets()) printerdata::FatalError("Printer went to sleep.");
     printerdata::NormalExit("That's it.");
 }
 

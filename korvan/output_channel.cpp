@@ -110,6 +110,15 @@ toolkit::ScreenBuffer& ProgramScreenOr(toolkit::ScreenBuffer& standIn) {
     return standIn;
 }
 
+bool ClosePrinterTargets() {
+    using platform::DeviceId;
+    bool closed = true;
+    for (DeviceId id : {DeviceId::LPT1, DeviceId::LPT2, DeviceId::LPT3, DeviceId::PRN,
+                        DeviceId::COM1, DeviceId::COM2, DeviceId::COM3})
+        closed = platform::CloseDevice(id).Ok() && closed;
+    return closed;
+}
+
 void ReportPrinterTrouble(std::uint8_t status) {
     toolkit::ScreenBuffer standIn;
     toolkit::ScreenBuffer* buffer = &ProgramScreenOr(standIn);

@@ -61,6 +61,10 @@ platform::Status AppendLineToOutput(std::string_view s);
 // that a failure is never shown as sent.
 [[nodiscard]] bool SendCodes(std::string_view s);
 
+// Closes every printer and serial target the program used (held bytes go out first; a spooler
+// is waited for); false when one failed, a spooler that ended with a failure included.
+[[nodiscard]] bool ClosePrinterTargets();
+
 // The printer-trouble message on row 2 over a saved screen, waiting for a key: OutName + " seems
 // to be out to lunch." for a device or file, else "Printer says " and the status text of status
 // (of a fresh status read of PortNo when status is 0). The screen comes back afterwards.

@@ -52,7 +52,7 @@ void PressAnyKey(std::string_view msg, int row, int waitMs) {
     }
     bool pressed = KeyWaiting();
     for (int waited = 0; !pressed && waited < waitMs; waited += WaitStepMs) {
-        platform::Delay(WaitStepMs);
+        platform::PauseForMessage(WaitStepMs);
         pressed = KeyWaiting();
     }
     toolkit::ClearCentred(BottomRow, frame);

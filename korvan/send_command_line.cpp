@@ -37,8 +37,11 @@ void Send(const InstructionSend& send) {
     }
     if (send.Codes.empty()) return;
     std::size_t count = send.Codes.size();
-    if (!DosPrinterWrite(reinterpret_cast<const std::uint8_t*>(send.Codes.data()), count))
+    if (!DosPrinterWrite(reinterpret_cast<const std::uint8_t*>(send.Codes.data()), count)) {
+        // A stop key typed while the printer kept the write waiting ended that wait.
+        if (StopKeyTyped()) printerdata::NormalExit("Simon said QUIT.");
         printerdata::FatalError("Printer went to sleep.");
+    }
 }
 
 } // namespace
@@ -72,8 +75,10 @@ void SendCommandLine() {
     }
     if (anySent) {
         // A spooler reports its failure only when it ends: that must not read as success.
-        if (!platform::CloseDevice(platform::DeviceId::PRN))
+        if (!platform::CloseDevice(platform::DeviceId::PRN)) {
+            if (StopKeyTyped()) printerdata::NormalExit("Simon said QUIT.");
             printerdata::FatalError("Printer went to sleep.");
+        }
         printerdata::NormalExit("");
     }
     printerdata::FatalError("GIGO.");

@@ -1,6 +1,7 @@
 #include "korvan/send_file.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "korvan/output_channel.h"
 #include "korvan/printer_writers.h"
@@ -29,6 +30,16 @@ bool EscPressed() {
     if (!KeyWaiting()) return false;
     const toolkit::KeyRead key = ReadOneKey();
     return !key.extended && key.character == Esc;
+}
+
+// After a send that failed: true when the key typed last is Esc or Ctrl-C, which ended the
+// printer's wait (every waiting key is read).
+bool StopKeyEndedTheWait() {
+    constexpr std::uint8_t CtrlC = 3;
+    std::optional<toolkit::KeyRead> last;
+    while (KeyWaiting())
+        last = ReadOneKey();
+    return last && !last->extended && (last->character == Esc || last->character == CtrlC);
 }
 
 // The channel test before anything is read from the source.
@@ -79,6 +90,8 @@ void ShowProgressLine(std::string_view source, std::uint64_t size) {
     toolkit::PadTo(text, 53);
     text += "Patience " + std::to_string(size) + " bytes. ";
     toolkit::PadTo(text, 78);
+    // A size of nine digits or more (or a long name) would run over the frame's right line.
+    if (text.size() > 78) text.resize(78);
     toolkit::WriteAt(text, ProgressRow, 2, frame);
     toolkit::WriteAt("Patience", ProgressRow, TotalColumn, toolkit::Highlight(frame));
     platform::CrtGotoXY(63, ProgressRow);
@@ -119,7 +132,7 @@ std::uint8_t Copy(platform::DosFile& file, std::string_view source) {
         toolkit::WriteAt("/", ProgressRow, SlashColumn, frame);
         toolkit::WriteAt(toolkit::NumText(static_cast<std::int64_t>(total), 8), ProgressRow,
                          TotalColumn, toolkit::Highlight(frame));
-        if (sent != SendDone) return sent;
+        if (sent != SendDone) return StopKeyEndedTheWait() ? std::uint8_t{SendStopped} : sent;
         if (EscPressed()) return SendStopped;
         if (remaining <= 0) break;
     }

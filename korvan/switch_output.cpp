@@ -157,7 +157,7 @@ bool AskOverwrite(std::string_view name) {
         toolkit::WriteCentred("OK, skipping " + shown, 24, frame, 78);
         result = false;
     }
-    platform::Delay(AnswerPauseMs);
+    platform::PauseForMessage(AnswerPauseMs);
     return result;
 }
 

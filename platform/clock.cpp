@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <ctime>
+#include <string>
 
+#include "platform/environment.h"
 #include "platform/sound.h"
 #include "platform/terminal.h"
 
@@ -39,13 +41,35 @@ DosDate Today() {
     return today;
 }
 
-void Delay(unsigned milliseconds) {
-    RunBeforeWaitHooks();
-    if (milliseconds == 0 || !SoundOn()) return;
+namespace {
+
+void Sleep(unsigned milliseconds) {
     timespec left{static_cast<time_t>(milliseconds / 1000),
                   static_cast<long>(milliseconds % 1000) * 1'000'000};
     while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
     }
+}
+
+bool PausesOff() {
+    static const bool off = [] {
+        std::string setting = GetEnv("PLATEN_TEST_NOPAUSE");
+        return !setting.empty() && setting != "0";
+    }();
+    return off;
+}
+
+} // namespace
+
+void Delay(unsigned milliseconds) {
+    RunBeforeWaitHooks();
+    if (milliseconds == 0 || !SoundOn()) return;
+    Sleep(milliseconds);
+}
+
+void PauseForMessage(unsigned milliseconds) {
+    RunBeforeWaitHooks();
+    if (milliseconds == 0 || PausesOff() || !TerminalAvailable()) return;
+    Sleep(milliseconds);
 }
 
 } // namespace platform

@@ -13,7 +13,11 @@ struct DosDate {
 };
 DosDate Today();
 
-// Sleeps; kept only when sounds and delays are on (see sound.h), so tests run at full speed.
+// Sleeps for the length of a sound; kept only when sounds are on (see sound.h).
 void Delay(unsigned milliseconds);
+// A timed pause that lets a message be read (a "---Press any key" that goes away by itself):
+// real whenever a terminal shows the message, whatever PLATEN_NOSOUND says. For tests only,
+// PLATEN_TEST_NOPAUSE=1 ends every such pause at once. Runs the before-wait hooks first.
+void PauseForMessage(unsigned milliseconds);
 
 } // namespace platform

@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -22,6 +24,8 @@
 #include "platform/environment.h"
 #include "platform/exit_chain.h"
 #include "platform/fd_io.h"
+#include "platform/keyboard.h"
+#include "platform/terminal.h"
 
 extern char** environ;
 
@@ -38,8 +42,11 @@ struct DeviceSlot {
     TargetKind kind = TargetKind::Closed;
     DeviceKind deviceKind = DeviceKind::NotOpen;
     int fd = -1;
-    pid_t child = -1;   // the spooler of a pipe target
+    pid_t child = -1;   // the spooler of a pipe target, until it is reaped
+    bool spoolerEnded = false;
+    bool spoolerFailed = false; // it ended with a non-zero status or by a signal
     bool isTty = false; // a serial line: termios applies
+    bool watched = false; // a pipe or FIFO: non-blocking, its waits watch keys and the time-out
     bool rawWanted = false;
     std::size_t queued = 0;
     char queue[QueueSize];
@@ -69,16 +76,115 @@ bool PathExists(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0;
 }
 
+// The err of a write whose spooler ended with a failure: that failure, not the broken pipe,
+// is what the program reports, however far the spooler got before it ended.
+constexpr int SpoolerFailedErr = -1;
+
 Failure DeviceFailure(int err) {
+    if (err == SpoolerFailedErr) return {DosError::DeviceFault, 0};
     return {DosErrorFromErrno(err, DosError::DeviceFault), err};
 }
 
-// Async-signal-safe (write only): the exit chain flushes through CloseSlot.
+// A pipe or FIFO that takes nothing for this long has timed out, as a printer does.
+constexpr double TakesNothingSeconds = 20;
+
+double NowSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// One slice of a wait on a target: 0 to wait on, ECANCELED when the user typed Esc or Ctrl-C
+// (the key stays for the program), ETIMEDOUT when nothing happened since stalledSince for
+// TakesNothingSeconds. Keys are not read once the exit chain runs (the terminal may be restored).
+int WaitSliceEnd(double stalledSince) {
+    if (ExitSignalPending()) return EINTR;
+    if (!ExitChainRunning() && StopKeyWaiting()) return ECANCELED;
+    if (NowSeconds() - stalledSince >= TakesNothingSeconds) return ETIMEDOUT;
+    return 0;
+}
+
+// Writes all of count bytes to a non-blocking pipe or FIFO, waiting while it is full; the wait
+// ends as WaitSliceEnd says. taken counts the bytes that went out. 0 or the errno.
+int WriteWatched(int fd, const void* data, std::size_t count, std::size_t& taken) {
+    const char* bytes = static_cast<const char*>(data);
+    taken = 0;
+    double stalledSince = NowSeconds();
+    bool hooksRun = false;
+    while (taken < count) {
+        ssize_t written = ::write(fd, bytes + taken, count - taken);
+        if (written > 0) {
+            taken += static_cast<std::size_t>(written);
+            stalledSince = NowSeconds();
+            continue;
+        }
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return errno;
+        if (written == 0) return EIO;
+        if (!hooksRun) RunBeforeWaitHooks(); // the screen shows while the target is full
+        hooksRun = true;
+        if (int end = WaitSliceEnd(stalledSince); end != 0) return end;
+        pollfd room{fd, POLLOUT, 0};
+        (void)::poll(&room, 1, 50);
+    }
+    return 0;
+}
+
+int WriteToSlot(const DeviceSlot& slot, const void* data, std::size_t count) {
+    if (!slot.watched) return WriteAllToFd(slot.fd, data, count);
+    std::size_t taken = 0;
+    return WriteWatched(slot.fd, data, count, taken);
+}
+
+// Reaps the spooler once it has ended (never waits); true when it has ended.
+bool SpoolerHasEnded(DeviceSlot& slot) {
+    if (slot.kind != TargetKind::Pipe) return false;
+    if (slot.spoolerEnded) return true;
+    int status = 0;
+    pid_t waited;
+    while ((waited = ::waitpid(slot.child, &status, WNOHANG)) < 0 && errno == EINTR) {
+    }
+    if (waited != slot.child) return false;
+    slot.spoolerEnded = true;
+    slot.spoolerFailed = !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+    slot.child = -1;
+    return true;
+}
+
+// A write to a spooler that failed because its reader went away: the spooler is ending, so
+// it is waited for a little (it may still hold its input open while it exits) and its own
+// failure becomes the result.
+int SpoolerWriteErr(DeviceSlot& slot, int err) {
+    if (slot.kind != TargetKind::Pipe) return err;
+    if (err == EPIPE) {
+        constexpr timespec pause{0, 10'000'000};
+        for (int i = 0; i < 200 && !SpoolerHasEnded(slot) && !ExitSignalPending(); ++i)
+            ::nanosleep(&pause, nullptr);
+    }
+    if (SpoolerHasEnded(slot) && slot.spoolerFailed) return SpoolerFailedErr;
+    return err;
+}
+
+// Before a write to a spooler: one that already ended with a failure takes nothing more.
+int SpoolerFailedBefore(DeviceSlot& slot) {
+    return SpoolerHasEnded(slot) && slot.spoolerFailed ? SpoolerFailedErr : 0;
+}
+
 int FlushQueue(DeviceSlot& slot) {
     if (slot.queued == 0 || slot.fd < 0) return 0;
-    int err = WriteAllToFd(slot.fd, slot.queue, slot.queued);
+    int err = WriteToSlot(slot, slot.queue, slot.queued);
     slot.queued = 0; // what failed to go out is not sent again with later bytes
     return err;
+}
+
+// FlushQueue outside a signal handler, with a spooler's failure as the result.
+int FlushQueueChecked(DeviceSlot& slot) {
+    if (int failed = SpoolerFailedBefore(slot); failed != 0 && slot.queued > 0) {
+        slot.queued = 0;
+        return failed;
+    }
+    int err = FlushQueue(slot);
+    return err != 0 ? SpoolerWriteErr(slot, err) : 0;
 }
 
 // Printer devices by their driver's major number: lp, and usblp on the USB major (minors
@@ -137,6 +243,17 @@ Status OpenPath(DeviceSlot& slot, const std::string& path) {
             ::close(fd);
             fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
         }
+    } else if (::stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode)) {
+        // A FIFO opens only once a reader has it open: wait for one as for a printer.
+        const double since = NowSeconds();
+        while ((fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK)) < 0 &&
+               errno == ENXIO) {
+            RunBeforeWaitHooks();
+            if (int end = WaitSliceEnd(since); end != 0) return DeviceFailure(end);
+            constexpr timespec pause{0, 50'000'000};
+            ::nanosleep(&pause, nullptr);
+        }
+        slot.watched = fd >= 0;
     } else {
         bool underDev = path.rfind("/dev/", 0) == 0;
         fd = ::open(path.c_str(),
@@ -148,6 +265,8 @@ Status OpenPath(DeviceSlot& slot, const std::string& path) {
     slot.fd = fd;
     return {};
 }
+
+void ReapEndedSpoolers();
 
 Status OpenPipe(DeviceSlot& slot, const std::string& command) {
     if (command.find_first_not_of(' ') == std::string::npos)
@@ -178,6 +297,10 @@ Status OpenPipe(DeviceSlot& slot, const std::string& command) {
         ::close(ends[1]);
         return DeviceFailure(err);
     }
+    AddBeforeWaitHook(ReapEndedSpoolers);
+    // Our end only: a full pipe must not stop the program where keys go unseen.
+    (void)::fcntl(ends[1], F_SETFL, ::fcntl(ends[1], F_GETFL) | O_NONBLOCK);
+    slot.watched = true;
     slot.kind = TargetKind::Pipe;
     slot.deviceKind = DeviceKind::Pipe;
     slot.fd = ends[1];
@@ -185,30 +308,103 @@ Status OpenPipe(DeviceSlot& slot, const std::string& command) {
     return {};
 }
 
-// Async-signal-safe (close and waitpid only): the exit chain may run it from a signal handler.
+// Waits for a spooler to end: 0 once it has ended (status set), ECANCELED when the user typed
+// Esc or Ctrl-C, EINTR when one of the exit chain's signals came (the program is to end at
+// once, not when the spooler does), ECHILD when it cannot be waited for.
+int WaitForSpooler(pid_t child, int& status) {
+    constexpr timespec pause{0, 10'000'000};
+    for (;;) {
+        pid_t waited = ::waitpid(child, &status, WNOHANG);
+        if (waited == child) return 0;
+        if (waited < 0 && errno != EINTR) return ECHILD;
+        if (ExitSignalPending()) return EINTR;
+        if (!ExitChainRunning() && StopKeyWaiting()) return ECANCELED;
+        ::nanosleep(&pause, nullptr);
+    }
+}
+
+// Before a spooler's pipe is closed: waits while bytes it has not read are still in the pipe,
+// so that a spooler that reads nothing ends as a printer that takes nothing (ETIMEDOUT), and
+// Esc or Ctrl-C end the wait (ECANCELED). 0 once the pipe is empty or the spooler has ended.
+int WaitForSpoolerToRead(DeviceSlot& slot) {
+    int unread = 0, before = -1;
+    double stalledSince = NowSeconds();
+    bool hooksRun = false;
+    while (::ioctl(slot.fd, FIONREAD, &unread) == 0 && unread > 0 && !SpoolerHasEnded(slot)) {
+        if (unread != before) stalledSince = NowSeconds();
+        before = unread;
+        if (!hooksRun) RunBeforeWaitHooks();
+        hooksRun = true;
+        if (int end = WaitSliceEnd(stalledSince); end != 0) return end;
+        constexpr timespec pause{0, 20'000'000};
+        ::nanosleep(&pause, nullptr);
+    }
+    return 0;
+}
+
+// The slot is marked closed before anything can wait for the spooler, so that a signal
+// arriving while it finishes finds nothing left to close.
 Status CloseSlot(DeviceSlot& slot) {
     if (slot.kind == TargetKind::Closed) return {};
-    int err = FlushQueue(slot);
-    if (::close(slot.fd) != 0 && err == 0) err = errno;
-    bool commandFailed = false;
-    if (slot.kind == TargetKind::Pipe) {
-        int status = 0;
-        pid_t waited;
-        while ((waited = ::waitpid(slot.child, &status, 0)) < 0 && errno == EINTR) {
-        }
-        commandFailed = waited < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
-    }
+    int err = FlushQueueChecked(slot);
+    if (err == 0 && slot.kind == TargetKind::Pipe) err = WaitForSpoolerToRead(slot);
+    const int fd = slot.fd;
+    const pid_t child = slot.child;
+    const bool waitForIt = slot.kind == TargetKind::Pipe && !slot.spoolerEnded && err == 0;
+    bool commandFailed = slot.spoolerFailed;
     slot = DeviceSlot{};
+    if (::close(fd) != 0 && err == 0) err = errno;
+    if (waitForIt) {
+        int status = 0;
+        err = WaitForSpooler(child, status);
+        commandFailed = err == 0 && (!WIFEXITED(status) || WEXITSTATUS(status) != 0);
+        if (err == EINTR || err == ECHILD) err = 0; // the program ends now; nothing to report
+    }
+    if (commandFailed) err = SpoolerFailedErr;
     if (err != 0) return DeviceFailure(err);
-    if (commandFailed) return Failure{DosError::DeviceFault, 0};
     return {};
+}
+
+// From a signal handler: what the target takes now goes out, the target is closed, and
+// nothing waits (a spooler sees the end of its input and finishes on its own).
+// Async-signal-safe: fcntl, write and close only.
+void CloseSlotAtSignal(DeviceSlot& slot) {
+    if (slot.kind == TargetKind::Closed || slot.fd < 0) return;
+    const int fd = slot.fd;
+    slot.fd = -1;
+    slot.kind = TargetKind::Closed;
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) (void)::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    const char* left = slot.queue;
+    std::size_t count = slot.queued;
+    slot.queued = 0;
+    while (count > 0) {
+        ssize_t written = ::write(fd, left, count);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) break;
+        left += written;
+        count -= static_cast<std::size_t>(written);
+    }
+    (void)::close(fd);
+}
+
+// Before every wait: a spooler that ended meanwhile is reaped, so none is left a zombie while
+// the program waits for keys.
+void ReapEndedSpoolers() {
+    for (DeviceSlot& slot : slots)
+        (void)SpoolerHasEnded(slot);
 }
 
 // Walks the slots themselves: looking up PRN's setting would allocate, which a signal handler
 // must not do.
 void CloseAllDevices() {
-    for (DeviceSlot& slot : slots)
-        (void)CloseSlot(slot);
+    const bool atSignal = ExitChainRunsForSignal();
+    for (DeviceSlot& slot : slots) {
+        if (atSignal)
+            CloseSlotAtSignal(slot);
+        else
+            (void)CloseSlot(slot);
+    }
 }
 
 } // namespace
@@ -265,13 +461,22 @@ Status WriteDevice(DeviceId id, std::string_view bytes) {
     Status opened = OpenDevice(id);
     if (!opened) return opened;
     DeviceSlot& slot = SlotOf(id);
-    int err = FlushQueue(slot);
-    if (err == 0) err = WriteAllToFd(slot.fd, bytes.data(), bytes.size());
+    int err = FlushQueueChecked(slot);
+    if (err == 0) err = SpoolerFailedBefore(slot);
+    if (err == 0) err = WriteToSlot(slot, bytes.data(), bytes.size());
+    if (err != 0) err = SpoolerWriteErr(slot, err);
     return err != 0 ? Status(DeviceFailure(err)) : Status{};
 }
 
 DeviceKind OpenDeviceKind(DeviceId id) {
     return SlotOf(id).deviceKind;
+}
+
+SpoolerState CheckSpooler(DeviceId id) {
+    DeviceSlot& slot = SlotOf(id);
+    if (slot.kind != TargetKind::Pipe) return SpoolerState::NotRunning;
+    if (!SpoolerHasEnded(slot)) return SpoolerState::Running;
+    return slot.spoolerFailed ? SpoolerState::Failed : SpoolerState::Ended;
 }
 
 bool DeviceTargetIsPipe(DeviceId id) {
@@ -307,10 +512,16 @@ DeviceWrite WriteDeviceNoWait(DeviceId id, const void* data, std::size_t count) 
         result.err = EBADF;
         return result;
     }
-    if ((result.err = FlushQueue(slot)) != 0 || count == 0) return result;
+    if ((result.err = FlushQueueChecked(slot)) != 0 || count == 0) return result;
     if (!IsPrinterKind(slot.deviceKind)) {
-        result.err = WriteAllToFd(slot.fd, data, count);
-        result.taken = result.err == 0 ? count : 0;
+        result.err = SpoolerFailedBefore(slot);
+        if (result.err == 0 && slot.watched) {
+            result.err = WriteWatched(slot.fd, data, count, result.taken);
+        } else if (result.err == 0) {
+            result.err = WriteAllToFd(slot.fd, data, count);
+            result.taken = result.err == 0 ? count : 0;
+        }
+        if (result.err != 0) result.err = SpoolerWriteErr(slot, result.err);
         return result;
     }
     // Non-blocking for this one write only: the printer drivers offer no poll, so a descriptor
@@ -340,7 +551,7 @@ Status QueueDeviceBytes(DeviceId id, std::string_view bytes) {
     if (slot.kind == TargetKind::Closed) return Failure{DosError::DeviceFault, EBADF};
     while (!bytes.empty()) {
         if (slot.queued == QueueSize) {
-            if (int err = FlushQueue(slot); err != 0) return DeviceFailure(err);
+            if (int err = FlushQueueChecked(slot); err != 0) return DeviceFailure(err);
         }
         std::size_t n = std::min(bytes.size(), QueueSize - slot.queued);
         std::memcpy(slot.queue + slot.queued, bytes.data(), n);
@@ -351,7 +562,7 @@ Status QueueDeviceBytes(DeviceId id, std::string_view bytes) {
 }
 
 Status FlushDevice(DeviceId id) {
-    int err = FlushQueue(SlotOf(id));
+    int err = FlushQueueChecked(SlotOf(id));
     return err != 0 ? Status(DeviceFailure(err)) : Status{};
 }
 

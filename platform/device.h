@@ -51,6 +51,14 @@ enum class DeviceKind {
 // The kind of the open target; NotOpen before the first use or after a failed open. Allocates
 // nothing for LPT1-LPT3 and COM1-COM3 (only PRN looks up its setting).
 DeviceKind OpenDeviceKind(DeviceId id);
+// The spooler of an open "|command" target: NotRunning for any other target (or before the
+// first use), Running, or Ended / Failed (a non-zero status or a signal), once it has ended;
+// an ended spooler is reaped here, and never waited for. A spooler that failed makes every
+// later write, flush and close fail with DeviceFault (no system error), as does a write that
+// found the spooler gone when it then turns out to have failed, so that the outcome does not
+// depend on how far the spooler read before it ended.
+enum class SpoolerState { NotRunning, Running, Ended, Failed };
+SpoolerState CheckSpooler(DeviceId id);
 // True when the target text is "|command" (whether or not the spooler runs yet).
 bool DeviceTargetIsPipe(DeviceId id);
 

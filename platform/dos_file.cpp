@@ -5,12 +5,15 @@
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 #include "platform/dos_name.h"
 #include "platform/fd_io.h"
+#include "platform/keyboard.h"
+#include "platform/terminal.h"
 
 namespace platform {
 
@@ -90,11 +93,38 @@ Result<int> OpenCopyOfBusyFile(const std::string& hostPath, std::string& copyPat
     return copy;
 }
 
+// A FIFO read without blocking: waits until it has input or its writer has gone, watching the
+// keyboard meanwhile, so that a FIFO nobody writes to never holds the program without a way
+// out. 0, or ECANCELED when the user typed Esc or Ctrl-C (the key stays for the program).
+int WaitForFifoInput(int fd) {
+    bool hooksRun = false;
+    for (;;) {
+        pollfd input{fd, POLLIN, 0};
+        int ready = ::poll(&input, 1, 50);
+        if (ready > 0) return 0; // input, or the writer hung up: the read says which
+        if (ready < 0 && errno != EINTR) return errno;
+        if (!hooksRun) RunBeforeWaitHooks();
+        hooksRun = true;
+        if (StopKeyWaiting()) return ECANCELED;
+    }
+}
+
 Result<DosFile> OpenHost(std::string_view dosName, const std::string& hostPath, int flags,
                          std::uint16_t recordSize) {
     DosFile file;
     file.recordSize = recordSize;
     file.name = std::string(dosName);
+    struct stat before {};
+    if ((flags & O_ACCMODE) == O_RDONLY && ::stat(hostPath.c_str(), &before) == 0 &&
+        S_ISFIFO(before.st_mode)) {
+        file.fd = ::open(hostPath.c_str(), flags | O_CLOEXEC | O_NONBLOCK);
+        if (file.fd < 0) return NameFailure(errno, hostPath);
+        if (int err = WaitForFifoInput(file.fd); err != 0) {
+            ::close(file.fd);
+            return Failure{DosError::DiskReadError, err};
+        }
+        return file;
+    }
     file.fd = ::open(hostPath.c_str(), flags | O_CLOEXEC, 0666);
     if (file.fd < 0 && errno == ETXTBSY && (flags & O_ACCMODE) != O_RDONLY) {
         // The copy goes beside the file a symbolic link names and is renamed over that file,
@@ -145,6 +175,11 @@ Result<std::size_t> ReadBytes(DosFile& file, void* buffer, std::size_t count) {
     while (total < count) {
         ssize_t got = ::read(file.fd, into + total, count - total);
         if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) { // a FIFO, opened so
+            if (int err = WaitForFifoInput(file.fd); err != 0)
+                return Failure{DosError::DiskReadError, err};
+            continue;
+        }
         if (got < 0) return Failure{DosErrorFromErrno(errno, DosError::DiskReadError), errno};
         if (got == 0) break;
         total += static_cast<std::size_t>(got);

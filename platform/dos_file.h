@@ -24,7 +24,9 @@ struct DosFile {
     bool IsOpen() const { return fd >= 0; }
 };
 
-// Opens an existing file (names resolve case-insensitively). A directory cannot be opened
+// Opens an existing file (names resolve case-insensitively). A FIFO opened for reading waits
+// for input without blocking the keyboard: Esc or Ctrl-C typed meanwhile ends the wait (here
+// and in ReadBytes) with DiskReadError and the system error ECANCELED, the key left waiting. A directory cannot be opened
 // (AccessDenied); a missing file is FileNotFound, a missing directory on the way PathNotFound,
 // as is an unknown drive.
 Result<DosFile> OpenFile(std::string_view dosName, OpenMode mode, std::uint16_t recordSize = 128);

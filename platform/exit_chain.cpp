@@ -17,6 +17,7 @@ ExitHandler handlers[MaxHandlers];
 std::atomic<int> handlerCount{0};
 std::atomic<bool> chainRan{false};
 std::atomic<bool> atExitHooked{false};
+std::atomic<bool> inSignal{false};
 
 sigset_t ChainSignalSet() {
     sigset_t set;
@@ -50,6 +51,7 @@ void HookAtExit() {
 
 // Async-signal-safe: the handlers, sigaction, sigprocmask and raise only.
 void OnSignal(int sig) {
+    inSignal.store(true);
     RunHandlers();
     struct sigaction fallback {};
     fallback.sa_handler = SIG_DFL;
@@ -89,6 +91,22 @@ void InstallExitChain() {
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGPIPE, &ignore, nullptr);
+}
+
+bool ExitChainRunsForSignal() {
+    return inSignal.load();
+}
+
+bool ExitChainRunning() {
+    return chainRan.load();
+}
+
+bool ExitSignalPending() {
+    sigset_t pending;
+    if (sigpending(&pending) != 0) return false;
+    for (int sig : ChainSignals)
+        if (sigismember(&pending, sig) == 1) return true;
+    return false;
 }
 
 void ExitProgram(int code) {

@@ -13,4 +13,14 @@ void AddExitHandler(ExitHandler handler);
 void InstallExitChain();
 [[noreturn]] void ExitProgram(int code);
 
+// True while the chain runs from a signal handler: a handler must then neither wait for a
+// child nor block on a write, so that the signal ends the program at once.
+bool ExitChainRunsForSignal();
+// True once the chain has started on any way out: a handler must not read keys then (the
+// terminal may be restored already).
+bool ExitChainRunning();
+// True when one of the chain's signals waits to be delivered (the chain holds them while it
+// runs on a normal way out): a handler that waits for something gives up then.
+bool ExitSignalPending();
+
 } // namespace platform

@@ -27,6 +27,8 @@ class KeyDecoder {
     bool HasKey() const { return !keys_.empty(); }
     // The oldest decoded key; only when HasKey().
     BiosKey TakeKey();
+    // The key typed last of those waiting; only when HasKey().
+    BiosKey NewestKey() const { return keys_.empty() ? BiosKey{} : keys_.back(); }
 
     // The next `CSI row ; column R` is a cursor position report, not Shift/Ctrl+F3. The
     // expectation lasts until a report comes, so a late reply never turns into a key.

@@ -75,11 +75,20 @@ bool KeyPressed() {
     return decoder.HasKey();
 }
 
+bool StopKeyWaiting() {
+    constexpr std::uint8_t Esc = 27, CtrlC = 3;
+    if (!KeyPressed()) return false;
+    const BiosKey newest = decoder.NewestKey();
+    return newest.character == Esc || newest.character == CtrlC;
+}
+
 std::optional<BiosKey> ReadKey() {
+    // Raw before the prompt is flushed: a key typed the moment the prompt shows would otherwise
+    // be echoed by the cooked terminal.
+    if (!decoder.HasKey() && TerminalAvailable()) EnterRawMode();
     RunBeforeWaitHooks();
     if (!decoder.HasKey()) {
         if (!TerminalAvailable()) return std::nullopt;
-        EnterRawMode();
         while (!decoder.HasKey()) {
             const int limit = WaitLimitMs();
             if (!Pump(limit)) return std::nullopt;

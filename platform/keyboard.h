@@ -27,6 +27,11 @@ bool KeyPressed();
 // to read from (or it hung up).
 std::optional<BiosKey> ReadKey();
 
+// True when the key typed last of those waiting is Esc or Ctrl-C (polled as KeyPressed polls),
+// without taking it: a wait of the printer layer ends on it and leaves the key for the program, whose
+// own stop-key test then stops the job.
+bool StopKeyWaiting();
+
 // Where the terminal says its cursor is (1-based), from a cursor position report.
 struct CursorPosition {
     int row = 0;

@@ -79,6 +79,9 @@ std::uint8_t TargetStatus(int port) {
         if (!OpenDevice(id)) return PrinterStatusUnavailable;
     }
     if (IsPrinterDevice(OpenDeviceKind(id))) return DeviceStatus(id);
+    // A spooler that has ended takes nothing more, whether or not it failed.
+    if (CheckSpooler(id) == SpoolerState::Ended || CheckSpooler(id) == SpoolerState::Failed)
+        ports[port].writeFailed = true;
     return PlainTargetStatus(port);
 }
 
@@ -220,7 +223,12 @@ PrintOutcome PrintBytes(int port, const void* data, std::size_t count) {
     DeviceWrite written = WriteDeviceNoWait(id, bytes, count);
     outcome.printed = written.taken;
     outcome.ok = written.err == 0;
-    if (!outcome.ok) {
+    // A pipe or FIFO that took nothing for PrintTimeOutSeconds timed out as a printer does;
+    // a wait the user ended with a stop key is no fault of the target. Neither is kept.
+    if (written.err == ETIMEDOUT) {
+        outcome.status |= PrinterTimeOut;
+    } else if (written.err == ECANCELED) {
+    } else if (!outcome.ok) {
         ports[port].writeFailed = true;
         outcome.status =
             forced ? static_cast<std::uint8_t>(*forced | PrinterTimeOut) : PrinterStatusUnavailable;

@@ -51,7 +51,7 @@ void WriteToStdErr(const std::string& text) {
         WriteToStdErr(shown.upper);
         WriteToStdErr(shown.lower);
     }
-    platform::ExitProgram(failure ? 1 : 0);
+    platform::ExitProgram(toolkit::ExitCodeAfterStdOut("tarnwick", failure ? 1 : 0));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/console.h"
 #include "platform/exit_chain.h"
 #include "tarnwick/output_blocks.h"
 #include "tarnwick/parameters.h"
@@ -15,26 +16,19 @@
 
 namespace {
 
-// The script buffer takes the command tail and what waits on standard input, as the limit of
-// what may wait counts both; the words come from the argument vector itself (a name may hold
-// blanks), so the dialogs' answers are what stood after the tail.
+// The dialogs' scripted answers are what stands on standard input, read when the first answer
+// is needed (a run whose answers are all on the command line leaves it alone). The words come
+// from the argument vector itself (a name may hold blanks), so the command tail is only held to
+// the buffer's limit.
 void StartScript(int argc, char** argv) {
-    const std::string tail = toolkit::CommandTail(argc, argv);
-    toolkit::InitScript(tail, toolkit::ScriptVariant::VedrelTarnwick);
-    const std::string held(toolkit::ScriptContents());
-    std::string words = tail;
-    while (!words.empty() && (words.back() == ' ' || words.back() == '\t'))
-        words.pop_back();
-    const std::size_t lead = words.find_first_not_of(" \t");
-    words = lead == std::string::npos ? std::string() : words.substr(lead);
-    if (words.empty() || held.compare(0, words.size(), words) != 0) return;
-    (void)toolkit::LoadScript("", held.substr(words.size()),
-                              toolkit::ScriptVariant::VedrelTarnwick);
+    toolkit::InitScript(toolkit::CommandTail(argc, argv), toolkit::ScriptVariant::VedrelTarnwick);
+    toolkit::InitScript("", toolkit::ScriptVariant::VedrelTarnwick);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    platform::OpenClosedStandardHandles();
     platform::InstallExitChain();
     platform::AddExitHandler(tarnwick::CloseOutputsAtExit);
     toolkit::UseShortColourBlock();

@@ -131,6 +131,10 @@ ClosingLines NotAParameter(const std::string& word) {
             std::string("Must start with ") + DQ + "/" + DQ + " or " + DQ + "-" + DQ};
 }
 
+ClosingLines PathIsNoOption(const std::string& word) {
+    return {word + " isn't a proper parameter", "Only one file can be split at a time"};
+}
+
 void BuildNames(const std::string& name, SplitSettings& s) {
     s.OpenName = toolkit::TrimSet(name);
     std::string rest = toolkit::UpperCase(s.OpenName);

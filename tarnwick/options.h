@@ -28,6 +28,8 @@ std::optional<ClosingLines> ParseOption(std::string word, SplitSettings& s);
 
 // The message lines for a word after the first that is no option.
 ClosingLines NotAParameter(const std::string& word);
+// The message lines for a word after the first that names a host path: only one file is split.
+ClosingLines PathIsNoOption(const std::string& word);
 
 // InputName, OpenName, BaseName, OddName and EvenName from the typed name: the 8.3 cut applies
 // to BaseName only, and the outputs carry no directory.

@@ -2,6 +2,7 @@
 
 #include "platform/console.h"
 #include "platform/crt.h"
+#include "platform/host_file.h"
 #include "platform/memory.h"
 #include "platform/terminal.h"
 #include "platform/video_bios.h"
@@ -9,13 +10,13 @@
 #include "tarnwick/buffer_messages.h"
 #include "tarnwick/closing.h"
 #include "tarnwick/dialogs.h"
+#include "tarnwick/input_file.h"
 #include "tarnwick/options.h"
 #include "tarnwick/split_engine.h"
 #include "tarnwick/split_settings.h"
 #include "toolkit/blink.h"
 #include "toolkit/colour_block.h"
 #include "toolkit/display.h"
-#include "toolkit/files.h"
 #include "toolkit/lineedit.h"
 #include "toolkit/screen_buffer.h"
 #include "toolkit/script_input.h"
@@ -61,6 +62,11 @@ void TakeCommandLine(const std::vector<std::string>& arguments) {
             const ClosingLines lines = NotAParameter(word);
             FailWithMessages(lines.lower, lines.upper);
         }
+        // A second path (/tmp/b.txt) is never read as options (/T..., or /R... setting reversal).
+        if (platform::IsHostPathWord(params[i])) {
+            const ClosingLines lines = PathIsNoOption(word);
+            FailWithMessages(lines.lower, lines.upper);
+        }
         if (std::optional<ClosingLines> failure = ParseOption(word, settings))
             FailWithMessages(failure->lower, failure->upper);
     }
@@ -87,7 +93,7 @@ void AskFileName() {
         }
         BuildNames(name, settings);
         BandCentred(" " + settings.InputName, t + 2, toolkit::PlainAttr());
-        if (toolkit::TextFileExists(settings.OpenName)) return;
+        if (SplittableFile(settings.OpenName)) return;
         const std::string missing = "Can't find " + settings.InputName;
         // Without a terminal nobody can be asked again unless the script has another answer.
         if (!HasTerminal() && !toolkit::ScriptActive()) FailWithMessages("", missing);

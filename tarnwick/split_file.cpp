@@ -6,11 +6,11 @@
 #include "platform/keyboard.h"
 #include "tarnwick/band.h"
 #include "tarnwick/closing.h"
+#include "tarnwick/input_file.h"
 #include "tarnwick/output_blocks.h"
 #include "tarnwick/split_engine.h"
 #include "tarnwick/split_settings.h"
 #include "toolkit/colour_block.h"
-#include "toolkit/files.h"
 #include "toolkit/screen_buffer.h"
 #include "toolkit/strings.h"
 #include "toolkit/textreader.h"
@@ -94,13 +94,18 @@ void ClearStatus() {
 
 } // namespace
 
-bool CreateOutputs() {
+std::string OutputThatIsInput() {
     const std::string names[2] = {settings.OddName, settings.EvenName};
-    const int count = settings.NoSplit ? 1 : 2;
+    for (int i = 0; i < (settings.NoSplit ? 1 : 2); ++i)
+        if (platform::SameExistingFile(names[i], settings.OpenName)) return names[i];
+    return "";
+}
+
+bool CreateOutputs() {
     // An output that is the input itself would be emptied before it is read.
-    for (int i = 0; i < count; ++i)
-        if (platform::SameExistingFile(names[i], settings.OpenName)) return false;
-    for (int i = 0; i < count; ++i) {
+    if (!OutputThatIsInput().empty()) return false;
+    const std::string names[2] = {settings.OddName, settings.EvenName};
+    for (int i = 0; i < (settings.NoSplit ? 1 : 2); ++i) {
         platform::Result<platform::DosFile> made = platform::CreateFile(names[i], 1);
         if (!made) {
             for (platform::DosFile& out : files.outputs)
@@ -115,10 +120,8 @@ bool CreateOutputs() {
 void RunSplit() {
     if (!CreateOutputs()) {
         // Saying why matters when the file to split would be the one emptied.
-        const bool isInput =
-            platform::SameExistingFile(settings.OddName, settings.OpenName) ||
-            (!settings.NoSplit && platform::SameExistingFile(settings.EvenName, settings.OpenName));
-        FailWithMessages(isInput ? settings.InputName + " is the file to split" : "",
+        const std::string input = OutputThatIsInput();
+        FailWithMessages(input.empty() ? "" : input + " is the file to split",
                          "Can't open .ODD & .EVN files");
     }
 
@@ -133,7 +136,7 @@ void RunSplit() {
         }
     }
     // An empty file has no pages; the reader opens only a file with something in it.
-    const bool hasText = toolkit::FileSizeOf(s.OpenName) != 0;
+    const bool hasText = InputSize(s.OpenName).value_or(1) != 0;
     if (hasText) {
         files.input.name = s.OpenName;
         if (!toolkit::OpenTextBuffer(files.input, ReaderReserve))

@@ -2,7 +2,13 @@
 // that stops it, and the closing lines.
 #pragma once
 
+#include <string>
+
 namespace tarnwick {
+
+// The output name (OddName or EvenName) that names the input under any name (a link, a linked
+// folder), or "" when none does.
+std::string OutputThatIsInput();
 
 // Creates OddName and, unless NoSplit, EvenName (an existing file is replaced). False when one
 // cannot be made, or would be the input itself; nothing stays open then.

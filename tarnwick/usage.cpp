@@ -50,7 +50,7 @@ std::string UsageText() {
 
 void ShowUsage() {
     toolkit::WriteStdOut(UsageText());
-    platform::ExitProgram(0);
+    platform::ExitProgram(toolkit::ExitCodeAfterStdOut("tarnwick", 0));
 }
 
 } // namespace tarnwick

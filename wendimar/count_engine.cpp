@@ -1,62 +1,28 @@
 #include "wendimar/count_engine.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstring>
+
+#include "wendimar/chunk_mask.h"
 
 namespace wendimar {
 namespace {
 
 constexpr unsigned char LF = 0x0A, FF = 0x0C, CR = 0x0D, TAB = 0x09, BS = 0x08, CtrlZ = 0x1A;
-
-enum ByteClass : std::uint8_t { Other, Space, Tab, LineFeed, FormFeed, Return, Backspace, EndMark };
-
-constexpr std::array<std::uint8_t, 256> MakeClasses() {
-    std::array<std::uint8_t, 256> classes{};
-    classes[' '] = Space;
-    classes[TAB] = Tab;
-    classes[LF] = LineFeed;
-    classes[FF] = FormFeed;
-    classes[CR] = Return;
-    classes[BS] = Backspace;
-    classes[CtrlZ] = EndMark;
-    return classes;
-}
-constexpr std::array<std::uint8_t, 256> Classes = MakeClasses();
-
-// Every byte with a rule of its own lies below this, so the run scan can test a whole word.
-constexpr unsigned char PlainFloor = 0x1B;
 static_assert(LF < PlainFloor && FF < PlainFloor && CR < PlainFloor && TAB < PlainFloor &&
               BS < PlainFloor && CtrlZ < PlainFloor);
 
-// The first byte below PlainFloor in [p, end), or end; the bytes passed are OR-ed into seen.
-// Eight bytes at a time: (w - 0x1B..) & ~w & 0x80.. flags the bytes below 0x1B, and its lowest
-// flag is exact because no borrow comes up from the bytes under it.
-inline const unsigned char* SkipPlain(const unsigned char* p, const unsigned char* end,
-                                      std::uint64_t& seen) {
-    constexpr std::uint64_t ones = 0x0101010101010101ULL;
-    constexpr std::uint64_t highs = 0x8080808080808080ULL;
-    while (end - p >= 8) {
-        std::uint64_t w;
-        std::memcpy(&w, p, 8);
-        if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
-        seen |= w; // bytes past the stop are seen again later; OR-ing them twice is harmless
-        const std::uint64_t flags = (w - ones * PlainFloor) & ~w & highs;
-        if (flags != 0) return p + (std::countr_zero(flags) >> 3);
-        p += 8;
-    }
-    while (p < end && *p >= PlainFloor) seen |= *p++;
-    return p;
-}
-
 // One tab stop further: with r = x mod width, r = 1 jumps width + 1, else to the next stop.
-inline std::uint64_t TabStep(std::uint64_t x, std::uint64_t width) {
-    const std::uint64_t r = x % width;
+// A width that is a power of two takes its remainder with a mask instead of a division.
+inline std::uint64_t TabStep(std::uint64_t x, std::uint64_t width, std::uint64_t powerMask) {
+    const std::uint64_t r = powerMask != 0 || width == 1 ? x & powerMask : x % width;
     return r == 1 ? x + width + 1 : x + width - r;
 }
 
-inline std::uint64_t CeilDiv(std::uint64_t a, std::uint64_t b) { return a / b + (a % b != 0); }
+inline std::uint64_t CeilDiv(std::uint64_t a, std::uint64_t b) {
+    return a / b + (a % b != 0);
+}
 
 } // namespace
 
@@ -65,14 +31,15 @@ FileCount RangeOfEstimates(std::uint64_t a, std::uint64_t b, std::uint64_t c) {
     const std::uint64_t high = std::max({a, b, c});
     FileCount count;
     count.PageCount = high;
-    count.PageText = low == high ? std::to_string(low)
-                                 : std::to_string(low) + "? " + std::to_string(high) + "?";
+    count.PageText =
+        low == high ? std::to_string(low) : std::to_string(low) + "? " + std::to_string(high) + "?";
     return count;
 }
 
 CountEngine::CountEngine(const RunState& options, PageRecords& records, StopPoll* poll)
     : linesPerPage_(std::max<std::uint64_t>(options.LinesPerPage, 1)),
-      tabWidth_(std::max<std::uint64_t>(options.TabWidth, 1)), verbose_(options.Verbose),
+      tabWidth_(std::max<std::uint64_t>(options.TabWidth, 1)),
+      tabMask_(std::has_single_bit(tabWidth_) ? tabWidth_ - 1 : 0), verbose_(options.Verbose),
       records_(records), poll_(poll) {}
 
 void CountEngine::RecordPage(std::uint64_t pageNumber, std::uint64_t lines, std::uint64_t width,
@@ -81,135 +48,204 @@ void CountEngine::RecordPage(std::uint64_t pageNumber, std::uint64_t lines, std:
     (void)records_.Append(PageRecord{pageNumber, lines, width, margin});
 }
 
+// The control bytes that are neither line ends nor tabs: rare, so they work on the whole state.
+void CountEngine::RareControl(ScanState& s, unsigned char byte, std::uint64_t here) {
+    if (byte == FF) {
+        FormFeed(s, here);
+    } else if (byte == BS) {
+        if (s.Col > 0) --s.Col;
+        if (s.AtLineStart && s.Margin > 0) --s.Margin;
+    } else if (byte == CtrlZ) {
+        ++s.Col;
+        ++s.CtrlZCount;
+        s.TextSinceLineEnd = true;
+    } else { // any other control byte is text
+        ++s.Col;
+        s.LineUnfinished = true;
+        s.TextSinceLineEnd = true;
+        if (s.AtLineStart) {
+            s.AtLineStart = false;
+            s.PageMargin = std::min(s.PageMargin, s.Margin);
+        }
+    }
+}
+
+void CountEngine::FormFeed(ScanState& s, std::uint64_t here) {
+    ++s.FFCount;
+    ++s.Pages;
+    s.LineUnfinished = false;
+    // With no line counted yet, no line end came before this form feed: the span
+    // since the last line end is the span since the file start.
+    if (s.LineCount == 0 && !s.StartsWithFF) s.StartsWithFF = !s.TextSinceLineEnd;
+    if (s.TextSinceLineEnd) { // unfinished text before a form feed is a line
+        ++s.LinesOnPage;
+        ++s.LineCount;
+    }
+    s.TextSinceLineEnd = false;
+    if (s.CRPending) {
+        if (here != s.PendingCR + 1) s.LoneCR = true;
+        s.CRPending = false;
+    }
+    s.PageWidth = std::max(s.PageWidth, s.Col);
+    if (s.Margin > 0 && s.Margin < s.PageMargin) s.PageMargin = s.Margin;
+    s.OverallMargin = std::min(s.OverallMargin, s.PageMargin);
+    if (verbose_) RecordPage(s.FFCount, s.LinesOnPage, s.PageWidth, s.PageMargin);
+    s.LongestPageInFile = std::max(s.LongestPageInFile, s.LinesOnPage);
+    if (s.LinesOnPage > linesPerPage_) {
+        if (!verbose_) RecordPage(s.FFCount, s.LinesOnPage, s.PageWidth, s.PageMargin);
+        s.OverSize = true;
+        s.Pages += (s.LinesOnPage - 1) / linesPerPage_; // n lines take ceil(n / len)
+    }
+    s.LinesOnPage = 0;
+    s.OverallWidth = std::max(s.OverallWidth, s.PageWidth);
+    s.Col = 0;
+    s.PageWidth = 0;
+    s.Margin = 0;
+    s.PageMargin = NoMargin;
+    s.AtLineStart = true;
+}
+
 bool CountEngine::Feed(const unsigned char* data, std::size_t size) {
     if (size == 0) return true;
-    // The state lives in a local copy while the bytes run, so that it stays in registers
-    // (stores through it cannot alias the byte pointer).
-    ScanState s = state_;
-    std::uint64_t seen = 0;
-    const std::uint64_t base = position_;
-    const unsigned char* p = data;
-    const unsigned char* const end = data + size;
-    bool stopped = false;
+    // Without a poll the scan makes no call at a line feed, and the compiler need not keep
+    // the counts out of registers around one.
+    return poll_ != nullptr ? Scan<true>(data, size) : Scan<false>(data, size);
+}
 
-    while (p < end) {
-        if (!s.AtLineStart) {
-            // Inside a line's text every byte at or above PlainFloor just widens the line.
-            const unsigned char* q = SkipPlain(p, end, seen);
-            if (q != p) {
-                s.Col += static_cast<std::uint64_t>(q - p);
-                s.LineUnfinished = true;
-                p = q;
-                if (p == end) break;
-            }
+template <bool Polled> bool CountEngine::Scan(const unsigned char* data, std::size_t size) {
+    ScanState s = state_;
+    // The fields that every line touches live in plain locals, so that they stay in registers;
+    // the rare bytes take the whole state, written back before and read again after.
+    std::uint64_t col = s.Col, margin = s.Margin, pageWidth = s.PageWidth;
+    std::uint64_t lineCount = s.LineCount, linesOnPage = s.LinesOnPage;
+    std::uint64_t pageMargin = s.PageMargin, pendingCR = s.PendingCR;
+    bool atLineStart = s.AtLineStart, crPending = s.CRPending, loneCR = s.LoneCR;
+    bool lineUnfinished = s.LineUnfinished, textSinceLineEnd = s.TextSinceLineEnd;
+    bool hasTabs = s.HasTabs, highBits = false;
+    const auto writeBack = [&] {
+        s.Col = col;
+        s.Margin = margin;
+        s.PageWidth = pageWidth;
+        s.LineCount = lineCount;
+        s.LinesOnPage = linesOnPage;
+        s.PageMargin = pageMargin;
+        s.PendingCR = pendingCR;
+        s.AtLineStart = atLineStart;
+        s.CRPending = crPending;
+        s.LoneCR = loneCR;
+        s.LineUnfinished = lineUnfinished;
+        s.TextSinceLineEnd = textSinceLineEnd;
+        s.HasTabs = hasTabs;
+    };
+    const auto readBack = [&] {
+        col = s.Col;
+        margin = s.Margin;
+        pageWidth = s.PageWidth;
+        lineCount = s.LineCount;
+        linesOnPage = s.LinesOnPage;
+        pageMargin = s.PageMargin;
+        pendingCR = s.PendingCR;
+        atLineStart = s.AtLineStart;
+        crPending = s.CRPending;
+        loneCR = s.LoneCR;
+        lineUnfinished = s.LineUnfinished;
+        textSinceLineEnd = s.TextSinceLineEnd;
+    };
+    // The plain bytes [from, to) of the chunk: spaces and other text. text has a bit for every
+    // byte of the chunk that is neither below PlainFloor nor a space.
+    const auto plainRun = [&](std::uint64_t text, std::size_t from, std::size_t to) {
+        lineUnfinished = true;
+        if (!atLineStart) { // inside a line's text every plain byte just widens the line
+            col += to - from;
+            return;
         }
-        const unsigned char byte = *p;
-        const std::uint64_t here = base + static_cast<std::uint64_t>(p - data);
-        switch (Classes[byte]) {
-        case LineFeed:
-            if (poll_ != nullptr && poll_->StopRequested()) {
-                stopped = true;
-                goto done;
-            }
-            ++s.LineCount;
-            ++s.LinesOnPage;
-            s.PageWidth = std::max(s.PageWidth, s.Col);
-            s.Col = 0;
-            s.Margin = 0;
-            s.AtLineStart = true;
-            s.LineUnfinished = false;
-            s.TextSinceLineEnd = false;
-            if (s.CRPending) {
-                if (here != s.PendingCR + 1) s.LoneCR = true;
-                s.CRPending = false;
-            }
-            break;
-        case Return:
-            if (s.Col > 0) {
-                s.PageWidth = std::max(s.PageWidth, s.Col);
-                s.Col = 0;
-                s.Margin = 0;
-                s.AtLineStart = true;
-                if (!s.LoneCR && !s.CRPending) {
-                    s.CRPending = true;
-                    s.PendingCR = here;
+        // Blanks at the line start are its margin; the first other byte ends the line start.
+        const std::size_t blanks = std::min<std::size_t>(
+            static_cast<std::size_t>(std::countr_zero(text >> from)), to - from);
+        col += to - from;
+        margin += blanks;
+        if (from + blanks == to) return;
+        atLineStart = false;
+        pageMargin = std::min(pageMargin, margin);
+        textSinceLineEnd = true;
+    };
+
+    const std::uint64_t base = position_;
+    const unsigned char* const end = data + size;
+    const unsigned char* chunk = data;
+    const unsigned char* stop = nullptr; // the line feed at which the poll asked to stop
+    while (chunk < end) {
+        const std::size_t length = std::min<std::size_t>(ChunkBytes, end - chunk);
+        const ChunkMask mask =
+            length == ChunkBytes ? MaskOfChunk(chunk) : MaskOfPartChunk(chunk, length);
+        const std::uint64_t text = ~(mask.Special | mask.Blanks);
+        std::uint64_t special = mask.Special;
+        std::size_t from = 0; // the first byte of the chunk not yet counted
+        while (special != 0) {
+            const std::size_t at = static_cast<std::size_t>(std::countr_zero(special));
+            special &= special - 1;
+            if (at > from) plainRun(text, from, at);
+            from = at + 1;
+            const std::uint64_t here = base + static_cast<std::uint64_t>(chunk + at - data);
+            // Line ends are told apart by their own masks: branches on them follow the text's
+            // rhythm, where one dispatch on the byte would mispredict at most of them.
+            const std::uint64_t bit = std::uint64_t{1} << at;
+            if ((mask.LineFeeds & bit) != 0) {
+                if (Polled && poll_->StopRequested()) {
+                    stop = chunk + at;
+                    break;
                 }
+                ++lineCount;
+                ++linesOnPage;
+                pageWidth = std::max(pageWidth, col);
+                col = 0;
+                margin = 0;
+                atLineStart = true;
+                lineUnfinished = false;
+                textSinceLineEnd = false;
+                if (crPending) {
+                    if (here != pendingCR + 1) loneCR = true;
+                    crPending = false;
+                }
+            } else if ((mask.Returns & bit) != 0) {
+                if (col > 0) {
+                    pageWidth = std::max(pageWidth, col);
+                    col = 0;
+                    margin = 0;
+                    atLineStart = true;
+                    if (!loneCR && !crPending) {
+                        crPending = true;
+                        pendingCR = here;
+                    }
+                }
+            } else if (chunk[at] == TAB) {
+                hasTabs = true;
+                lineUnfinished = true;
+                col = TabStep(col, tabWidth_, tabMask_);
+                if (atLineStart) margin = TabStep(margin, tabWidth_, tabMask_);
+            } else {
+                writeBack();
+                RareControl(s, chunk[at], here);
+                readBack();
             }
-            break;
-        case FormFeed: {
-            ++s.FFCount;
-            ++s.Pages;
-            s.LineUnfinished = false;
-            // With no line counted yet, no line end came before this form feed: the span
-            // since the last line end is the span since the file start.
-            if (s.LineCount == 0 && !s.StartsWithFF) s.StartsWithFF = !s.TextSinceLineEnd;
-            if (s.TextSinceLineEnd) { // unfinished text before a form feed is a line
-                ++s.LinesOnPage;
-                ++s.LineCount;
-            }
-            s.TextSinceLineEnd = false;
-            if (s.CRPending) {
-                if (here != s.PendingCR + 1) s.LoneCR = true;
-                s.CRPending = false;
-            }
-            s.PageWidth = std::max(s.PageWidth, s.Col);
-            if (s.Margin > 0 && s.Margin < s.PageMargin) s.PageMargin = s.Margin;
-            s.OverallMargin = std::min(s.OverallMargin, s.PageMargin);
-            if (verbose_) RecordPage(s.FFCount, s.LinesOnPage, s.PageWidth, s.PageMargin);
-            s.LongestPageInFile = std::max(s.LongestPageInFile, s.LinesOnPage);
-            if (s.LinesOnPage > linesPerPage_) {
-                if (!verbose_) RecordPage(s.FFCount, s.LinesOnPage, s.PageWidth, s.PageMargin);
-                s.OverSize = true;
-                s.Pages += (s.LinesOnPage - 1) / linesPerPage_; // n lines take ceil(n / len)
-            }
-            s.LinesOnPage = 0;
-            s.OverallWidth = std::max(s.OverallWidth, s.PageWidth);
-            s.Col = 0;
-            s.PageWidth = 0;
-            s.Margin = 0;
-            s.PageMargin = NoMargin;
-            s.AtLineStart = true;
+        }
+        if (stop != nullptr) {
+            for (const unsigned char* p = chunk; p < stop; ++p)
+                highBits |= *p >= 0x80;
             break;
         }
-        case Backspace:
-            if (s.Col > 0) --s.Col;
-            if (s.AtLineStart && s.Margin > 0) --s.Margin;
-            break;
-        case Tab:
-            s.HasTabs = true;
-            s.LineUnfinished = true;
-            s.Col = TabStep(s.Col, tabWidth_);
-            if (s.AtLineStart) s.Margin = TabStep(s.Margin, tabWidth_);
-            break;
-        case EndMark:
-            ++s.Col;
-            ++s.CtrlZCount;
-            s.TextSinceLineEnd = true;
-            break;
-        case Space:
-            ++s.Col;
-            s.LineUnfinished = true;
-            if (s.AtLineStart) ++s.Margin;
-            break;
-        default: // Other
-            ++s.Col;
-            s.LineUnfinished = true;
-            s.TextSinceLineEnd = true;
-            seen |= byte;
-            if (s.AtLineStart) {
-                s.AtLineStart = false;
-                s.PageMargin = std::min(s.PageMargin, s.Margin);
-            }
-            break;
-        }
-        ++p;
+        if (length > from) plainRun(text, from, length);
+        highBits |= mask.HighBits;
+        chunk += length;
     }
-done:
-    if (p > data) lastByte_ = p[-1];
-    position_ = base + static_cast<std::uint64_t>(p - data);
-    if ((seen & 0x8080808080808080ULL) != 0) s.HasHiBits = true;
+
+    writeBack();
+    const unsigned char* const counted = stop != nullptr ? stop : end;
+    if (counted > data) lastByte_ = counted[-1];
+    position_ = base + static_cast<std::uint64_t>(counted - data);
+    if (highBits) s.HasHiBits = true;
     state_ = s;
-    return !stopped;
+    return stop == nullptr;
 }
 
 FileCount CountEngine::Finish() {
@@ -246,8 +282,8 @@ FileCount CountEngine::Finish() {
         count.PageCount = s.Pages;
         count.PageText = std::to_string(s.Pages);
     }
-    count.Ragged = s.FFCount > 0 ? s.LinesOnPage > 0
-                                 : s.LineCount > 0 && s.LineCount % linesPerPage_ != 0;
+    count.Ragged =
+        s.FFCount > 0 ? s.LinesOnPage > 0 : s.LineCount > 0 && s.LineCount % linesPerPage_ != 0;
     return count;
 }
 

@@ -72,11 +72,15 @@ class CountEngine {
     std::uint64_t BytesSeen() const { return position_; }
 
   private:
+    template <bool Polled> bool Scan(const unsigned char* data, std::size_t size);
+    void RareControl(ScanState& s, unsigned char byte, std::uint64_t here);
+    void FormFeed(ScanState& s, std::uint64_t here);
     void RecordPage(std::uint64_t pageNumber, std::uint64_t lines, std::uint64_t width,
                     std::uint64_t margin);
 
     std::uint64_t linesPerPage_;
     std::uint64_t tabWidth_;
+    std::uint64_t tabMask_; // tabWidth_ - 1 when it is a power of two, else 0
     bool verbose_;
     PageRecords& records_;
     StopPoll* poll_;

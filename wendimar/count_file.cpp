@@ -1,6 +1,7 @@
 #include "wendimar/count_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <vector>
 
 #include "platform/console.h"
@@ -15,8 +16,11 @@
 namespace wendimar {
 namespace {
 
-constexpr std::size_t ReadBufferSize = 32768;
-unsigned char readBuffer[ReadBufferSize];
+// The DOS block stays at most 32,767 bytes; the host reads several of them at once, since a
+// read call per 32 KB costs as much as counting it.
+constexpr std::size_t DosBlockLimit = 32767;
+constexpr std::size_t BlocksPerRead = 8;
+unsigned char readBuffer[DosBlockLimit * BlocksPerRead];
 
 [[noreturn]] void StopHere(platform::DosFile& file) {
     ScreenLine("\r\nYou said to stop here. ");
@@ -54,7 +58,12 @@ void PageList(const std::string& name, PageRecords& records, const RunState& run
 } // namespace
 
 std::uint64_t CountFile(const std::string& name, RunState& run, StopPoll* stopKeys) {
-    platform::Result<platform::DosFile> opened = platform::OpenFile(name, platform::OpenMode::ReadOnly, 1);
+    platform::Result<platform::DosFile> opened =
+        platform::OpenFile(name, platform::OpenMode::ReadOnly, 1);
+    if (!opened && opened.Error().sysErrno == ECANCELED) {
+        platform::DosFile none;
+        StopHere(none); // Esc or Ctrl-C while a FIFO had no input yet
+    }
     if (!opened) {
         CannotOpen(name, run);
         return 0;
@@ -65,9 +74,14 @@ std::uint64_t CountFile(const std::string& name, RunState& run, StopPoll* stopKe
     progress.Begin(name);
     PageRecords records;
     CountEngine engine(run, records, stopKeys);
-    const std::size_t block = std::clamp<std::size_t>(run.BlockSize, 1, ReadBufferSize - 1);
+    const std::size_t dosBlock = std::clamp<std::size_t>(run.BlockSize, 1, DosBlockLimit);
+    const std::size_t block = dosBlock * (sizeof readBuffer / dosBlock);
     for (;;) {
         platform::Result<std::size_t> got = platform::ReadBytes(file, readBuffer, block);
+        if (!got && got.Error().sysErrno == ECANCELED) {
+            progress.Show(engine.State(), true);
+            StopHere(file);
+        }
         if (!got) IoFailure(name, got.Error());
         if (!engine.Feed(readBuffer, *got)) {
             progress.Show(engine.State(), true); // the counts reached, not the last timed update
@@ -86,7 +100,8 @@ std::uint64_t CountFile(const std::string& name, RunState& run, StopPoll* stopKe
 
     const std::vector<std::string> lines = FileReportLines(name, scan, count, run);
     progress.Erase();
-    for (const std::string& line : lines) ReportLine(line);
+    for (const std::string& line : lines)
+        ReportLine(line);
     PageList(name, records, run);
 
     ++run.FilesCounted;

@@ -93,7 +93,11 @@ OutputFailures OpenOutputs(RunState& run, bool reportFileIsCounted) {
         bool ready = platform::OpenDevice(Printer).Ok();
         if (ready) {
             platform::SetDeviceRaw(Printer);
-            ready = platform::WriteDevice(Printer, "\r").Ok();
+            // A spooler that took the test and then failed shows at the next send; one that
+            // failed before the test must end the same way, not as a printer that was never
+            // there.
+            ready = platform::WriteDevice(Printer, "\r").Ok() ||
+                    platform::CheckSpooler(Printer) != platform::SpoolerState::NotRunning;
         }
         if (ready) {
             printerOn = true;

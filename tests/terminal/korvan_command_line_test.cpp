@@ -110,15 +110,14 @@ TEST(KorvanCommandLine, OnlyTheLastKeyTypedCounts) {
                            "4");
 }
 
-TEST(KorvanCommandLine, EscStopsBeforeTheNextInstruction) {
-    // Esc typed while the slow printer takes the first instruction (korvan starts 300 ms after
-    // "ready"; the printer is read from 900 ms): the second is not sent.
+TEST(KorvanCommandLine, EscStopsTheWaitForAPrinter) {
+    // Esc typed while korvan waits for the slow printer to take the first instruction (korvan
+    // starts 300 ms after "ready"; the printer is read from 900 ms): the wait ends at once, as
+    // the stop key ends the job, and nothing is sent.
     const Outcome run = TypeAheadThenRun("\x1b", "", true, Milliseconds(600));
     EXPECT_EQ(run.status, ExitStatus::Code(0));
-    EXPECT_EQ(run.stdoutText,
-              std::string(Banner) + "\"Bold ON\" sent to printer.\r\nSimon said QUIT.\r\n");
-    EXPECT_EQ(run.printed, "\x1b"
-                           "E");
+    EXPECT_EQ(run.stdoutText, std::string(Banner) + "Simon said QUIT.\r\n");
+    EXPECT_EQ(run.printed, "");
 }
 
 // In a shell's "while read" loop each run leaves the rest of the loop's input alone, since a

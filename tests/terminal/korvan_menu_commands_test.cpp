@@ -201,6 +201,21 @@ TEST(KorvanMenuCommands, APrinterNotReadyAtF10OrF5IsReportedAndNothingIsSent) {
     run.Quit();
 }
 
+// PLATEN_NOSOUND silences sounds only: a timed message still stays for its time.
+TEST(KorvanMenuCommands, TimedMessagesStayWithoutSound) {
+    MenuRun run;
+    ASSERT_TRUE(run.Start({.messagePauses = true}));
+    ASSERT_TRUE(run.term.Press(Key::F(5)));
+    ASSERT_TRUE(run.term.WaitQuiet(Milliseconds(400)));
+    EXPECT_EQ(run.term.RowText(24).find("Test line sent to printer ---Press any key") !=
+                  std::string::npos,
+              true)
+        << run.term.ScreenDump();
+    ASSERT_TRUE(run.term.Press("x"));
+    EXPECT_EQ(run.term.RowText(24), StatusLine);
+    run.Quit();
+}
+
 TEST(KorvanMenuCommands, F5ToThePrinter) {
     MenuRun run;
     ASSERT_TRUE(run.Start({.sound = true}));

@@ -40,6 +40,8 @@ struct MenuOptions {
     std::vector<std::pair<std::string, std::string>> env{};
     std::vector<std::string> args{};
     std::string shownText = "F1 Help"; // what shows once the menu is up
+    // Keep PLATEN_TEST_NOPAUSE out: timed messages stay for their time (sound implies it).
+    bool messagePauses = false;
 };
 
 // A key as a string, for tables of keys.
@@ -55,6 +57,7 @@ class MenuRun {
         options.env.emplace_back("PLATEN_LPT1", dir.Path() + "/lpt1.out");
         std::vector<std::string> unset;
         if (options.sound) unset.emplace_back("PLATEN_NOSOUND");
+        if (options.sound || options.messagePauses) unset.emplace_back("PLATEN_TEST_NOPAUSE");
         if (auto started = term.Start({.program = ProgramPath("korvan"),
                                        .args = options.args,
                                        .env = options.env,

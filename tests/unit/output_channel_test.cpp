@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "korvan/printer_writers.h"
@@ -261,6 +262,23 @@ TEST_F(OutputChannelTest, SendFileToThePrinterWithItsProgressLine) {
     outcome = SendFile("D:\\EMPTY.TXT", "");
     EXPECT_EQ(outcome.result, SendDone);
     EXPECT_EQ(Row(24, 55, 18), "       0/0 bytes. ");
+}
+
+// A size of nine digits fills the progress line to the frame, never over it.
+TEST_F(OutputChannelTest, ProgressLineOfAHugeFileStaysInsideTheFrame) {
+    ::setenv("PLATEN_LPT1", Path("lpt1.out").c_str(), 1);
+    const std::string huge = Write("huge.txt", "");
+    ASSERT_EQ(::truncate(huge.c_str(), 400000000), 0); // sparse: nothing is written to disk
+    const std::uint8_t frameLine[2] = {0xB3, toolkit::FrameAttr()};
+    platform::StoreTextMemory(static_cast<std::size_t>(23 * 160 + 79 * 2), frameLine, 2);
+    KeyAtTest(1, {27, false}); // Esc before the first block
+    SendOutcome outcome = SendFile("D:\\HUGE.TXT", "");
+    EXPECT_EQ(outcome.result, SendStopped);
+    std::string line = " Printing: D:\\HUGE.TXT";
+    line.resize(53, ' ');
+    line += "Patience 400000000 bytes.";
+    EXPECT_EQ(Row(24, 2, 78), line);
+    EXPECT_EQ(Row(24, 80, 1), "\xB3"); // the frame's right line is still there
 }
 
 TEST_F(OutputChannelTest, SendFileToAFileAppends) {

@@ -1,6 +1,7 @@
 #include "platform/device.h"
 #include "platform/exit_chain.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -146,4 +147,68 @@ TEST_F(DeviceTest, RawModeOnASerialLine) {
     ASSERT_TRUE(CloseDevice(DeviceId::COM2).Ok());
     ::close(slave);
     ::close(master);
+}
+
+namespace {
+
+// Where a program is when the signal comes while its spooler reads nothing.
+enum class SpoolerWait { InAWrite, InClose, InTheExitChain };
+
+// Runs a child whose LPT1 is a spooler that never reads (it writes its pid to a file first),
+// sends it SIGTERM once it waits, and gives how long the child took to end and how it ended.
+struct SignalledEnd {
+    int status = 0;
+    bool endedInTime = false;
+};
+SignalledEnd TerminateWhileSpoolerIdles(const std::string& dir, SpoolerWait where) {
+    const std::string pidFile = dir + "/spooler.pid";
+    ::setenv("PLATEN_LPT1", ("|echo $$ > '" + pidFile + "'; exec sleep 30").c_str(), 1);
+    std::fflush(nullptr);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        InstallExitChain();
+        std::string block(where == SpoolerWait::InAWrite ? 1 << 20 : 100, 'x');
+        (void)WriteDevice(DeviceId::LPT1, block);
+        if (where == SpoolerWait::InClose) (void)CloseDevice(DeviceId::LPT1);
+        std::exit(0);
+    }
+    SignalledEnd end;
+    for (int i = 0; i < 500 && !std::filesystem::exists(pidFile); ++i)
+        ::usleep(10'000);
+    ::usleep(200'000); // the child reaches its wait
+    ::kill(pid, SIGTERM);
+    for (int i = 0; i < 300; ++i) { // 3 s, where the spooler would take 30
+        if (::waitpid(pid, &end.status, WNOHANG) == pid) {
+            end.endedInTime = true;
+            break;
+        }
+        ::usleep(10'000);
+    }
+    if (!end.endedInTime) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &end.status, 0);
+    }
+    std::ifstream in(pidFile);
+    pid_t spooler = 0;
+    if (in >> spooler && spooler > 0) ::kill(spooler, SIGKILL);
+    return end;
+}
+
+} // namespace
+
+// A signal ends the program at once: the exit chain closes the pipe and never waits for the
+// spooler, wherever the program was waiting for it.
+TEST_F(DeviceTest, SignalEndsTheProgramWhileTheSpoolerReadsNothing) {
+    for (SpoolerWait where :
+         {SpoolerWait::InAWrite, SpoolerWait::InClose, SpoolerWait::InTheExitChain}) {
+        SignalledEnd end = TerminateWhileSpoolerIdles(Path(""), where);
+        EXPECT_TRUE(end.endedInTime) << static_cast<int>(where);
+        if (where == SpoolerWait::InTheExitChain) {
+            // The chain holds the signal while it tidies up; the program then ends as it was.
+            EXPECT_TRUE(WIFEXITED(end.status) || WIFSIGNALED(end.status));
+        } else {
+            EXPECT_TRUE(WIFSIGNALED(end.status) && WTERMSIG(end.status) == SIGTERM)
+                << static_cast<int>(where) << " status " << end.status;
+        }
+    }
 }

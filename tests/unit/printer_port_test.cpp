@@ -244,3 +244,51 @@ TEST_F(PrinterPortTest, StandardPrinterHandleIsPrn) {
     EXPECT_FALSE(written.Ok());
     EXPECT_EQ(written.Error().sysErrno, ENOENT);
 }
+
+// A spooler that ended with a failure is a printer failure at every later look, however far
+// it read first: the status, the next send and the close, and it is reaped (no zombie).
+TEST_F(PrinterPortTest, FailedSpoolerIsAFailureEveryTime) {
+    ::setenv("PLATEN_LPT1", "|exit 4", 1);
+    ASSERT_EQ(PrintBytes(0, "a", 1).ok, true); // starts the spooler
+    std::uint8_t status = PrinterStatusReady;
+    for (int i = 0; i < 300 && status == PrinterStatusReady; ++i) {
+        ::usleep(10'000);
+        status = ReadPrinterStatus(0);
+    }
+    EXPECT_EQ(status, PrinterStatusUnavailable);
+    int childStatus = 0;
+    EXPECT_EQ(::waitpid(-1, &childStatus, WNOHANG), -1); // reaped already
+    EXPECT_FALSE(PrintBytes(0, "b", 1).ok);
+    Status written = WriteDevice(DeviceId::LPT1, "c");
+    ASSERT_FALSE(written.Ok());
+    EXPECT_EQ(written.Error().code, DosError::DeviceFault);
+    EXPECT_EQ(written.Error().sysErrno, 0); // the spooler's failure, not a broken pipe
+    Status closed = CloseDevice(DeviceId::LPT1);
+    ASSERT_FALSE(closed.Ok());
+    EXPECT_EQ(closed.Error().sysErrno, 0);
+}
+
+// A write that finds the spooler gone reports the spooler's own failure.
+TEST_F(PrinterPortTest, WriteToAnEndedFailedSpoolerIsItsFailure) {
+    ::setenv("PLATEN_LPT1", "|exec 0<&-; exit 2", 1);
+    ASSERT_TRUE(OpenDevice(DeviceId::LPT1).Ok());
+    std::string block(1 << 17, 'x');
+    Status written;
+    for (int i = 0; i < 50 && written.Ok(); ++i)
+        written = WriteDevice(DeviceId::LPT1, block);
+    ASSERT_FALSE(written.Ok());
+    EXPECT_EQ(written.Error().code, DosError::DeviceFault);
+    EXPECT_EQ(written.Error().sysErrno, 0);
+    EXPECT_FALSE(CloseDevice(DeviceId::LPT1).Ok());
+}
+
+// A spooler that takes nothing for PrintTimeOutSeconds times out as a printer does: the write
+// ends with the time-out bit ("time ran out") instead of waiting without end.
+TEST_F(PrinterPortTest, SpoolerThatTakesNothingTimesOut) {
+    ::setenv("PLATEN_LPT1", "|exec sleep 21", 1);
+    std::string block(1 << 18, 'x'); // more than a pipe holds
+    PrintOutcome outcome = PrintBytes(0, block.data(), block.size());
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_NE(outcome.status & PrinterTimeOut, 0);
+    EXPECT_LT(outcome.printed, block.size());
+}

@@ -1,13 +1,15 @@
-// The built tarnwick where its outputs cannot be written: a current directory it may not write
-// in, and a disk that is full (an output that is a link to /dev/full). Each ends with its two
-// lines on standard error and exit code 1; what could be written stays written. Run with no
-// terminal (setsid), as a batch job runs.
+// The built tarnwick in batch runs (no terminal, setsid) where a golden case cannot reach: outputs
+// that cannot be written (a current directory it may not write in, a disk that is full through a
+// link to /dev/full), a FIFO named as the input, and runs in a shell's while-read loop, which
+// must leave the loop's input alone. A failure ends with its lines on standard error and exit
+// code 1; what could be written stays written.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "tests/unit/colour_block_scan.h"
@@ -41,7 +43,8 @@ class TarnwickOutputs : public testing::Test {
     // The exit code; standard error goes to the file "err" beside the working directory.
     int Run(const std::string& args, const fs::path& cwd = {}) {
         const fs::path where = cwd.empty() ? dir_ : cwd;
-        const std::string command = "cd '" + where.string() + "' && setsid -w '" +
+        // A run that waits for nothing ends long before the time-out.
+        const std::string command = "cd '" + where.string() + "' && timeout 20 setsid -w '" +
                                     program_.string() + "' " + args + " < /dev/null 2> '" +
                                     dir_.string() + ".err'";
         const int status = std::system(command.c_str());
@@ -82,6 +85,28 @@ TEST_F(TarnwickOutputs, AFullDiskIsAFailureAndTheOtherFileKeepsItsPages) {
     const std::string odd = Read("doc.odd");
     EXPECT_FALSE(odd.empty());
     EXPECT_EQ(odd.back(), '\f'); // whole pages only
+}
+
+// Opening a FIFO to read would wait for a writer: it is not a file to split.
+TEST_F(TarnwickOutputs, AFifoAsInputIsNotFoundAndNothingWaits) {
+    ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0600), 0);
+    EXPECT_EQ(Run("pipe /M0,80,80 /R0"), 1);
+    EXPECT_EQ(err_, "Can't find PIPE\n");
+    EXPECT_FALSE(fs::exists(dir_ / "pipe.odd"));
+}
+
+// Every run of the loop gets its own line: a run with all its answers on the command line never
+// reads standard input.
+TEST_F(TarnwickOutputs, RunsInAWhileReadLoopLeaveItsInputAlone) {
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        Write(name, std::string(name) + "\r\n");
+    const std::string command = "cd '" + dir_.string() +
+                                "' && printf 'a.txt\\nb.txt\\nc.txt\\n' | while read f; do "
+                                "timeout 20 setsid -w '" + program_.string() +
+                                "' \"$f\" /M0,80,80 /R0 || exit 1; done";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    for (const char* name : {"a", "b", "c"})
+        EXPECT_EQ(Read(std::string(name) + ".odd"), std::string(name) + ".txt\r\n\f") << name;
 }
 
 } // namespace

@@ -1,0 +1,86 @@
+#include "preview/print_head.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace preview {
+
+namespace {
+
+bool ContinuesLastRun(const PrintHead& head, double cellWidth) {
+    if (head.page.runs.empty()) return false;
+    const TextRun& last = head.page.runs.back();
+    return last.y == head.y && last.cellWidth == cellWidth && last.style == head.style &&
+           last.Right() == head.x;
+}
+
+void Deliver(PrintHead& head) {
+    if (head.sink.takePage) head.sink.takePage(head.sink.context, std::move(head.page));
+}
+
+} // namespace
+
+void StartHead(PrintHead& head, PageSink sink, double widthInches, double heightInches) {
+    head.sink = sink;
+    head.page = Page{};
+    head.page.widthInches = widthInches;
+    head.page.heightInches = heightInches;
+    head.x = head.y = 0;
+    head.style = TextStyle{};
+}
+
+void PrintCharacter(PrintHead& head, std::string_view utf8, double cellWidth) {
+    if (ContinuesLastRun(head, cellWidth)) {
+        TextRun& last = head.page.runs.back();
+        last.text += utf8;
+        ++last.chars;
+    } else if (!(utf8 == " " && !head.style.underline)) {
+        if (head.page.runs.size() < MaxRunsPerPage) {
+            TextRun run;
+            run.x = head.x;
+            run.y = head.y;
+            run.cellWidth = cellWidth;
+            run.style = head.style;
+            run.text = utf8;
+            run.chars = 1;
+            head.page.runs.push_back(std::move(run));
+        } else {
+            ++head.page.droppedRuns;
+        }
+    }
+    head.x += cellWidth;
+}
+
+void MoveToLine(PrintHead& head, double y) {
+    head.y = y;
+    std::vector<double>& lines = head.page.lineYs;
+    if ((lines.empty() || lines.back() != y) && lines.size() < MaxLinesPerPage) lines.push_back(y);
+}
+
+void NoteCode(PrintHead& head, std::string_view name) {
+    std::vector<std::string>& codes = head.page.codes;
+    if (std::find(codes.begin(), codes.end(), name) == codes.end()) codes.emplace_back(name);
+}
+
+void AddGreyBand(PrintHead& head, const GreyBand& band) {
+    if (head.page.bands.size() < MaxRunsPerPage) head.page.bands.push_back(band);
+}
+
+void EjectPage(PrintHead& head) {
+    const int next = head.page.number + 1;
+    const double width = head.page.widthInches, height = head.page.heightInches;
+    const bool landscape = head.page.landscape;
+    Deliver(head);
+    head.page = Page{};
+    head.page.number = next;
+    head.page.widthInches = width;
+    head.page.heightInches = height;
+    head.page.landscape = landscape;
+}
+
+void FinishHead(PrintHead& head) {
+    if (!head.page.runs.empty() || !head.page.bands.empty()) Deliver(head);
+    head.page = Page{};
+}
+
+} // namespace preview

@@ -1,0 +1,397 @@
+// The chunked scan of the counting engine against a plain byte-by-byte statement of the same
+// rules, over generated and random texts, block sizes, tab widths and page lengths; and the
+// chunk masks against a byte-by-byte test.
+#include "wendimar/chunk_mask.h"
+#include "wendimar/count_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace wendimar;
+
+namespace {
+
+// The rules one byte at a time, as simply as they can be written.
+class ReferenceCount {
+  public:
+    ReferenceCount(const RunState& options, std::uint64_t stopAtLineFeed)
+        : linesPerPage_(std::max<std::uint64_t>(options.LinesPerPage, 1)),
+          tabWidth_(std::max<std::uint64_t>(options.TabWidth, 1)), verbose_(options.Verbose),
+          stopAt_(stopAtLineFeed) {}
+
+    // False at the line feed where the stop comes; that byte and the rest are not counted.
+    bool Feed(const std::string& bytes) {
+        for (const char c : bytes) {
+            if (!Byte(static_cast<unsigned char>(c))) return false;
+            ++position_;
+            last_ = static_cast<unsigned char>(c);
+        }
+        return true;
+    }
+
+    std::uint64_t Position() const { return position_; }
+    unsigned char Last() const { return last_; }
+    const ScanState& State() const { return s_; }
+    const std::vector<PageRecord>& Records() const { return records_; }
+
+  private:
+    std::uint64_t Tab(std::uint64_t x) const {
+        const std::uint64_t r = x % tabWidth_;
+        return r == 1 ? x + tabWidth_ + 1 : x + tabWidth_ - r;
+    }
+
+    void EndOfPending() {
+        if (s_.CRPending) {
+            if (position_ != s_.PendingCR + 1) s_.LoneCR = true;
+            s_.CRPending = false;
+        }
+    }
+
+    bool Byte(unsigned char b) {
+        if (b >= 0x80) s_.HasHiBits = true;
+        switch (b) {
+        case 0x0A:
+            if (++lineFeeds_ == stopAt_) return false;
+            ++s_.LineCount;
+            ++s_.LinesOnPage;
+            s_.PageWidth = std::max(s_.PageWidth, s_.Col);
+            s_.Col = s_.Margin = 0;
+            s_.AtLineStart = true;
+            s_.LineUnfinished = s_.TextSinceLineEnd = false;
+            EndOfPending();
+            break;
+        case 0x0D:
+            if (s_.Col > 0) {
+                s_.PageWidth = std::max(s_.PageWidth, s_.Col);
+                s_.Col = s_.Margin = 0;
+                s_.AtLineStart = true;
+                if (!s_.LoneCR && !s_.CRPending) {
+                    s_.CRPending = true;
+                    s_.PendingCR = position_;
+                }
+            }
+            break;
+        case 0x0C:
+            ++s_.FFCount;
+            ++s_.Pages;
+            s_.LineUnfinished = false;
+            if (s_.LineCount == 0 && !s_.StartsWithFF) s_.StartsWithFF = !s_.TextSinceLineEnd;
+            if (s_.TextSinceLineEnd) {
+                ++s_.LinesOnPage;
+                ++s_.LineCount;
+            }
+            s_.TextSinceLineEnd = false;
+            EndOfPending();
+            s_.PageWidth = std::max(s_.PageWidth, s_.Col);
+            if (s_.Margin > 0 && s_.Margin < s_.PageMargin) s_.PageMargin = s_.Margin;
+            s_.OverallMargin = std::min(s_.OverallMargin, s_.PageMargin);
+            if (verbose_)
+                records_.push_back({s_.FFCount, s_.LinesOnPage, s_.PageWidth, s_.PageMargin});
+            s_.LongestPageInFile = std::max(s_.LongestPageInFile, s_.LinesOnPage);
+            if (s_.LinesOnPage > linesPerPage_) {
+                if (!verbose_)
+                    records_.push_back({s_.FFCount, s_.LinesOnPage, s_.PageWidth, s_.PageMargin});
+                s_.OverSize = true;
+                s_.Pages += (s_.LinesOnPage - 1) / linesPerPage_;
+            }
+            s_.LinesOnPage = 0;
+            s_.OverallWidth = std::max(s_.OverallWidth, s_.PageWidth);
+            s_.Col = s_.PageWidth = s_.Margin = 0;
+            s_.PageMargin = NoMargin;
+            s_.AtLineStart = true;
+            break;
+        case 0x08:
+            if (s_.Col > 0) --s_.Col;
+            if (s_.AtLineStart && s_.Margin > 0) --s_.Margin;
+            break;
+        case 0x09:
+            s_.HasTabs = s_.LineUnfinished = true;
+            s_.Col = Tab(s_.Col);
+            if (s_.AtLineStart) s_.Margin = Tab(s_.Margin);
+            break;
+        case 0x1A:
+            ++s_.Col;
+            ++s_.CtrlZCount;
+            s_.TextSinceLineEnd = true;
+            break;
+        case ' ':
+            ++s_.Col;
+            s_.LineUnfinished = true;
+            if (s_.AtLineStart) ++s_.Margin;
+            break;
+        default:
+            ++s_.Col;
+            s_.LineUnfinished = s_.TextSinceLineEnd = true;
+            if (s_.AtLineStart) {
+                s_.AtLineStart = false;
+                s_.PageMargin = std::min(s_.PageMargin, s_.Margin);
+            }
+            break;
+        }
+        return true;
+    }
+
+    std::uint64_t linesPerPage_, tabWidth_;
+    bool verbose_;
+    std::uint64_t stopAt_;
+    std::uint64_t lineFeeds_ = 0;
+    std::uint64_t position_ = 0;
+    unsigned char last_ = 0;
+    ScanState s_;
+    std::vector<PageRecord> records_;
+};
+
+// Stops at the n-th line feed (never when n is 0).
+class StopAtLineFeed final : public StopPoll {
+  public:
+    explicit StopAtLineFeed(std::uint64_t n) : n_(n) {}
+    bool StopRequested() override { return ++seen_ == n_; }
+
+  private:
+    std::uint64_t n_, seen_ = 0;
+};
+
+void ExpectSameState(const ScanState& a, const ScanState& b) {
+#define SAME(field) EXPECT_EQ(a.field, b.field) << #field
+    SAME(FFCount);
+    SAME(Pages);
+    SAME(LineCount);
+    SAME(LinesOnPage);
+    SAME(LongestPageInFile);
+    SAME(Col);
+    SAME(PageWidth);
+    SAME(OverallWidth);
+    SAME(Margin);
+    SAME(PageMargin);
+    SAME(OverallMargin);
+    SAME(CtrlZCount);
+    SAME(CRPending);
+    SAME(AtLineStart);
+    SAME(StartsWithFF);
+    SAME(HasTabs);
+    SAME(HasHiBits);
+    SAME(LoneCR);
+    SAME(OverSize);
+    SAME(LineUnfinished);
+    SAME(TextSinceLineEnd);
+    if (a.CRPending) {
+        SAME(PendingCR);
+    }
+#undef SAME
+}
+
+// Counts bytes with the engine in blocks of the given size and with the reference, and
+// compares everything the report is made from, at the end and after the stop, if any.
+void ExpectSameCount(const std::string& bytes, const RunState& options, std::size_t block,
+                     std::uint64_t stopAtLineFeed = 0) {
+    SCOPED_TRACE("block " + std::to_string(block) + ", tabs " + std::to_string(options.TabWidth) +
+                 ", page " + std::to_string(options.LinesPerPage) + ", stop " +
+                 std::to_string(stopAtLineFeed) + ", " + std::to_string(bytes.size()) + " bytes");
+    PageRecords records;
+    StopAtLineFeed poll(stopAtLineFeed);
+    CountEngine engine(options, records, stopAtLineFeed > 0 ? &poll : nullptr);
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    bool ran = true;
+    for (std::size_t at = 0; at < bytes.size() && ran; at += block)
+        ran = engine.Feed(data + at, std::min(block, bytes.size() - at));
+
+    ReferenceCount reference(options, stopAtLineFeed);
+    const bool referenceRan = reference.Feed(bytes);
+    ASSERT_EQ(ran, referenceRan);
+    EXPECT_EQ(engine.BytesSeen(), reference.Position());
+    if (!ran) {
+        ExpectSameState(engine.State(), reference.State());
+        return;
+    }
+    const FileCount count = engine.Finish();
+
+    // The reference's end of file, written out again as plainly.
+    ScanState s = reference.State();
+    std::vector<PageRecord> expectedRecords = reference.Records();
+    const std::uint64_t lines = std::max<std::uint64_t>(options.LinesPerPage, 1);
+    s.NonEmpty = reference.Position() > 0;
+    if (s.NonEmpty && reference.Last() == 0x1A && s.CtrlZCount > 0) --s.CtrlZCount;
+    if (s.CRPending) s.LoneCR = true, s.CRPending = false;
+    s.PageWidth = std::max(s.PageWidth, s.Col);
+    s.OverallWidth = std::max(s.OverallWidth, s.PageWidth);
+    s.OverallMargin = std::min(s.OverallMargin, s.PageMargin);
+    if (s.LineCount == 0 && s.NonEmpty) s.LineCount = 1;
+    if (s.FFCount == 0) {
+        s.Pages = (s.LineCount + lines - 1) / lines;
+    } else if (s.LinesOnPage > 0) {
+        ++s.Pages;
+        const PageRecord last{s.FFCount + 1, s.LinesOnPage, s.PageWidth, s.PageMargin};
+        if (options.Verbose) expectedRecords.push_back(last);
+        if (s.LinesOnPage > lines) {
+            if (!options.Verbose) expectedRecords.push_back(last);
+            s.OverSize = true;
+            s.Pages += (s.LinesOnPage - 1) / lines;
+        }
+    }
+    ExpectSameState(engine.State(), s);
+    EXPECT_EQ(engine.State().NonEmpty, s.NonEmpty);
+    if (s.OverSize) {
+        EXPECT_EQ(count.PageText,
+                  RangeOfEstimates(s.FFCount, s.Pages, s.LineCount / lines + 1).PageText);
+    } else {
+        EXPECT_EQ(count.PageCount, s.Pages);
+    }
+    ASSERT_EQ(records.Size(), expectedRecords.size());
+    for (std::size_t i = 0; i < records.Size(); ++i) {
+        EXPECT_EQ(records[i].PageNumber, expectedRecords[i].PageNumber) << "record " << i;
+        EXPECT_EQ(records[i].Lines, expectedRecords[i].Lines) << "record " << i;
+        EXPECT_EQ(records[i].Width, expectedRecords[i].Width) << "record " << i;
+        EXPECT_EQ(records[i].Margin, expectedRecords[i].Margin) << "record " << i;
+    }
+}
+
+// Bytes drawn from an alphabet weighted toward the ones with rules of their own.
+std::string RandomBytes(std::mt19937& random, std::size_t size, const std::string& alphabet) {
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    std::string bytes(size, ' ');
+    for (char& c : bytes)
+        c = alphabet[pick(random)];
+    return bytes;
+}
+
+// Text shaped like a real file: indented lines of words, tabs, line ends of every kind, form
+// feeds, overstruck lines, and now and then a stray control or high byte.
+std::string ShapedText(std::mt19937& random, std::size_t lines) {
+    std::uniform_int_distribution<int> percent(0, 99), length(0, 90), indent(0, 12);
+    std::string text;
+    for (std::size_t line = 0; line < lines; ++line) {
+        if (percent(random) < 20) text.append(static_cast<std::size_t>(indent(random)), ' ');
+        if (percent(random) < 10) text += '\t';
+        const int n = length(random);
+        for (int i = 0; i < n; ++i) {
+            const int p = percent(random);
+            text += p < 12   ? ' '
+                    : p < 15 ? '\t'
+                    : p < 16 ? '\b'
+                    : p < 17 ? '\x82'
+                    : p < 18 ? '\x1b'
+                             : static_cast<char>('a' + p % 26);
+        }
+        const int end = percent(random);
+        text += end < 60   ? "\r\n"
+                : end < 80 ? "\n"
+                : end < 88 ? "\r"
+                : end < 92 ? "\r\r\n"
+                           : "\n\r";
+        if (percent(random) < 4) text += '\f';
+        if (percent(random) < 1) text += '\x1a';
+    }
+    return text;
+}
+
+const std::vector<std::size_t> Blocks = {1, 7, 63, 64, 65, 1000, 32767, 1 << 20};
+
+} // namespace
+
+TEST(ChunkScan, ShapedTextsCountAsByteByByte) {
+    std::mt19937 random(11);
+    for (int round = 0; round < 12; ++round) {
+        const std::string text = ShapedText(random, 50 + static_cast<std::size_t>(round) * 40);
+        RunState options;
+        options.TabWidth = std::vector<std::uint64_t>{
+            8, 1, 2, 3, 4, 5, 7, 16, 20, 8, 6, 8}[static_cast<std::size_t>(round)];
+        options.LinesPerPage = 1 + static_cast<std::uint64_t>(round) * 9;
+        options.Verbose = round % 2 == 0;
+        for (const std::size_t block : Blocks)
+            ExpectSameCount(text, options, block);
+    }
+}
+
+TEST(ChunkScan, RandomBytesCountAsByteByByte) {
+    std::mt19937 random(5);
+    const std::vector<std::string> alphabets = {
+        std::string("\n\r\f\t\b\x1a \x1b\x1f\x01\x00\x80\xff"
+                    "aZ",
+                    15),
+        "\r\n\r\n\f ab",
+        std::string("\t \n\x1a\x1a", 5),
+        std::string("abc\n", 4),
+    };
+    for (const std::string& alphabet : alphabets) {
+        for (int round = 0; round < 8; ++round) {
+            const std::string bytes =
+                RandomBytes(random, 1 + static_cast<std::size_t>(random() % 3000), alphabet);
+            RunState options;
+            options.TabWidth = 1 + random() % 12;
+            options.LinesPerPage = 1 + random() % 70;
+            options.Verbose = (random() & 1) != 0;
+            for (const std::size_t block : Blocks)
+                ExpectSameCount(bytes, options, block);
+        }
+    }
+}
+
+TEST(ChunkScan, TextsAtChunkBordersCountAsByteByByte) {
+    // Every special byte at every place around the 64-byte borders, after text and after blanks.
+    for (const char special : std::string("\n\r\f\t\b\x1a\x1b\x05\x80", 9)) {
+        for (std::size_t at = 56; at < 136; ++at) {
+            for (const char filler : {'x', ' '}) {
+                std::string bytes(200, filler);
+                bytes[at] = special;
+                bytes[at / 2] = '\n';
+                RunState options;
+                ExpectSameCount(bytes, options, 1 << 20);
+                ExpectSameCount(bytes, options, 64);
+                ExpectSameCount(bytes, options, 61);
+            }
+        }
+    }
+}
+
+TEST(ChunkScan, StopAtALineFeedCountsAsByteByByte) {
+    // Counted up to the stopping line feed, high bytes after it not seen.
+    std::mt19937 random(3);
+    const std::string text = ShapedText(random, 300) + "\x90\n";
+    RunState options;
+    for (const std::uint64_t stop : {1, 2, 31, 32, 150, 298})
+        for (const std::size_t block : {std::size_t{1}, std::size_t{64}, std::size_t{1} << 20})
+            ExpectSameCount(text, options, block, stop);
+}
+
+TEST(ChunkMask, BitsMatchEachByte) {
+    std::mt19937 random(9);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (int round = 0; round < 2000; ++round) {
+        unsigned char chunk[ChunkBytes];
+        for (unsigned char& c : chunk)
+            c = static_cast<unsigned char>(round < 256 ? (round + (&c - chunk)) % 256
+                                                       : byte(random));
+        if (round % 3 == 0)
+            for (unsigned char& c : chunk)
+                c &= 0x7F;
+        ChunkMask expected;
+        for (std::size_t i = 0; i < ChunkBytes; ++i) {
+            const std::uint64_t bit = std::uint64_t{1} << i;
+            if (chunk[i] < PlainFloor) expected.Special |= bit;
+            if (chunk[i] == '\n') expected.LineFeeds |= bit;
+            if (chunk[i] == '\r') expected.Returns |= bit;
+            if (chunk[i] == ' ') expected.Blanks |= bit;
+            if (chunk[i] >= 0x80) expected.HighBits = true;
+        }
+        for (const ChunkMask& got : {MaskOfChunk(chunk), MaskOfChunkPortable(chunk)}) {
+            EXPECT_EQ(got.Special, expected.Special);
+            EXPECT_EQ(got.LineFeeds, expected.LineFeeds);
+            EXPECT_EQ(got.Returns, expected.Returns);
+            EXPECT_EQ(got.Blanks, expected.Blanks);
+            EXPECT_EQ(got.HighBits, expected.HighBits);
+        }
+        const std::size_t part = static_cast<std::size_t>(round) % ChunkBytes;
+        const ChunkMask cut = MaskOfPartChunk(chunk, part);
+        const std::uint64_t inside = (std::uint64_t{1} << part) - 1;
+        EXPECT_EQ(cut.Special, expected.Special & inside);
+        EXPECT_EQ(cut.LineFeeds, expected.LineFeeds & inside);
+        bool high = false;
+        for (std::size_t i = 0; i < part; ++i)
+            high |= chunk[i] >= 0x80;
+        EXPECT_EQ(cut.HighBits, high);
+    }
+}
