@@ -1,8 +1,10 @@
 // Tarnwick on a real terminal: the band and every dialog (file name asked again, page length,
 // margins with "Impossible margins!", reversal with its warning, the header width), Ctrl+Enter in
 // both of its forms, Esc at the first question, Ctrl-C and Esc while splitting (whole pages kept,
-// exit 0, terminal restored), and Korvan's colour recording reaching a copy of tarnwick, which
-// then draws its band in the recorded colours.
+// exit 0, terminal restored), SIGTERM while splitting (every finished page in its file), and
+// Korvan's colour recording reaching a copy of tarnwick, which then draws its band in the
+// recorded colours.
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -288,6 +290,57 @@ TEST(Tarnwick, CtrlCWhileSplittingStops) {
 
 TEST(Tarnwick, EscWhileSplittingStops) {
     StopWhileSplitting(Key::Esc);
+}
+
+// Pages of 60 lines that each say which page they are on, all of one size, each ended by a form
+// feed.
+std::string NumberedPage(int page) {
+    std::string number = std::to_string(page);
+    number.insert(0, 6 - number.size(), '0');
+    const std::string line = "page " + number + " " + std::string(60, 'x') + "\r\n";
+    std::string text;
+    for (int i = 0; i < 60; ++i)
+        text += line;
+    return text + "\f";
+}
+
+// A signal in the middle of a split: the pages finished by then (those still waiting in the output
+// blocks included) are in both files, whole and in order, and the terminal is given back as it was.
+TEST(Tarnwick, SigtermWhileSplittingKeepsTheFinishedPages) {
+    constexpr int Pages = 8000;
+    ScratchDirectory dir;
+    {
+        std::string document;
+        for (int page = 1; page <= Pages; ++page)
+            document += NumberedPage(page);
+        dir.WriteFile("BIG.TXT", document);
+    }
+    TestTerminal term;
+    ASSERT_TRUE(StartTarnwick(term, dir.Path(), {"big.txt", "/M0,80,80", "/R0"}));
+    auto oddPagesShown = [&] {
+        const std::string count = Trimmed(term, 3).substr(0, 4);
+        return count.empty() || count[0] < '0' || count[0] > '9' ? 0 : std::stoi(count);
+    };
+    ASSERT_TRUE(term.WaitUntil([&] { return oddPagesShown() >= 20; }, "20 odd pages written"));
+    term.SendSignal(SIGTERM);
+    EXPECT_EQ(term.WaitExit(), ExitStatus::Signal(SIGTERM));
+    EXPECT_TRUE(term.TerminalRestored());
+    const std::string odd = ReadAll(dir.Path() + "/big.odd");
+    const std::string even = ReadAll(dir.Path() + "/big.evn");
+    const std::size_t pageSize = NumberedPage(1).size();
+    ASSERT_LT(odd.size() / pageSize, std::size_t{Pages / 2}) << "the split ran to its end";
+    const int oddPages = static_cast<int>(odd.size() / pageSize);
+    const int evenPages = static_cast<int>(even.size() / pageSize);
+    // Every page counted on the band is in its file, and the two files are at most a page apart.
+    EXPECT_GE(oddPages, oddPagesShown());
+    EXPECT_TRUE(oddPages == evenPages || oddPages == evenPages + 1) << oddPages << " " << evenPages;
+    std::string oddWanted, evenWanted;
+    for (int i = 0; i < oddPages; ++i)
+        oddWanted += NumberedPage(2 * i + 1);
+    for (int i = 0; i < evenPages; ++i)
+        evenWanted += NumberedPage(2 * i + 2);
+    EXPECT_TRUE(odd == oddWanted) << "the odd file is not pages 1, 3 ... " << 2 * oddPages - 1;
+    EXPECT_TRUE(even == evenWanted) << "the even file is not pages 2, 4 ... " << 2 * evenPages;
 }
 
 // Korvan records the colours into TARNWICK.EXE (the extensionless tarnwick beside it), and that
