@@ -292,6 +292,20 @@ TEST(Tarnwick, EscWhileSplittingStops) {
     StopWhileSplitting(Key::Esc);
 }
 
+// Page counts of five digits grow to the left and keep the blank before "pages".
+TEST(Tarnwick, FiveDigitPageCountsKeepTheirBlank) {
+    ScratchDirectory dir;
+    std::string text;
+    for (int page = 0; page < 20001; ++page)
+        text += "x\r\n\f";
+    dir.WriteFile("MANY.TXT", text);
+    TestTerminal term;
+    ASSERT_TRUE(StartTarnwick(term, dir.Path(), {"many.txt", "/M0,80,80", "/R0"}));
+    EXPECT_EQ(term.WaitExit(), ExitStatus::Code(0));
+    EXPECT_EQ(term.TextAt(3, 1, 29), "\u2502  10001 pages into MANY.ODD.");
+    EXPECT_EQ(term.TextAt(4, 1, 29), "\u2502  10001 pages into MANY.EVN."); // the blank page too
+}
+
 // Pages of 60 lines that each say which page they are on, all of one size, each ended by a form
 // feed.
 std::string NumberedPage(int page) {
