@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 
 #include "tests/terminal/harness.h"
 #include "tests/terminal/keys.h"
@@ -186,6 +187,29 @@ TEST(Tarnwick, EscAtTheFileNameIsNothingVenture) {
     EXPECT_EQ(term.TextAt(3, 50, 29), "Nothing venture, nothing win.");
     EXPECT_EQ(term.CursorPosition().row, 6); // the line end after the band's last row
     EXPECT_TRUE(term.TerminalRestored());
+}
+
+// A FIFO or a folder is no file to split: it is reported like a missing one and asked for again,
+// never opened (a FIFO would hold the run at its open).
+TEST(Tarnwick, AFifoOrAFolderIsAskedForAgain) {
+    ScratchDirectory dir;
+    ASSERT_EQ(::mkfifo((dir.Path() + "/pipe").c_str(), 0600), 0);
+    fs::create_directory(dir.Path() + "/notes");
+    dir.WriteFile("DOC.TXT", Document());
+    TestTerminal term;
+    ASSERT_TRUE(StartTarnwick(term, dir.Path(), {"pipe", "/L60", "/M0,80,80", "/R0"}));
+    ASSERT_TRUE(term.WaitForText("Can't find PIPE"));
+    ASSERT_TRUE(term.WaitForText("Split what file:"));
+    ASSERT_TRUE(term.WaitQuiet());
+    ASSERT_TRUE(term.Type("notes"));
+    ASSERT_TRUE(term.Press(Key::Enter));
+    ASSERT_TRUE(term.WaitForText("Can't find NOTES"));
+    ASSERT_TRUE(term.WaitQuiet());
+    ASSERT_TRUE(term.Type("doc.txt"));
+    ASSERT_TRUE(term.Press(Key::Enter));
+    EXPECT_EQ(term.WaitExit(), ExitStatus::Code(0));
+    EXPECT_TRUE(term.TerminalRestored());
+    EXPECT_EQ(ReadAll(dir.Path() + "/doc.odd"), "Left head          Right 1\r\nodd text\r\n\f");
 }
 
 // Esc at the page length and in the margin dialog ends the run as at the file name; in the
