@@ -70,12 +70,14 @@ void EjectPage(PrintHead& head) {
     const int next = head.page.number + 1;
     const double width = head.page.widthInches, height = head.page.heightInches;
     const bool landscape = head.page.landscape;
+    const double originX = head.page.originX;
     Deliver(head);
     head.page = Page{};
     head.page.number = next;
     head.page.widthInches = width;
     head.page.heightInches = height;
     head.page.landscape = landscape;
+    head.page.originX = originX;
 }
 
 void FinishHead(PrintHead& head) {
