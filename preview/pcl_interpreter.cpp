@@ -55,27 +55,32 @@ void DefaultMargins(PclPrinter& p) {
     SetTextLengthDefault(f);
     f.leftMargin = 0;
     f.rightMargin = std::max(p.font.hmi, f.pageWidth - 2 * f.logicalLeft);
-    p.head.page.widthInches = (f.landscape ? f.pageLength : f.pageWidth) / Decipoints;
-    p.head.page.heightInches = (f.landscape ? f.pageWidth : f.pageLength) / Decipoints;
+    p.head.page.widthInches = f.pageWidth / Decipoints;
+    p.head.page.heightInches = f.pageLength / Decipoints;
     p.head.page.landscape = f.landscape;
     p.head.page.originX = f.logicalLeft;
-}
-
-void SetPaper(PclPrinter& p, int code, bool landscape) {
-    for (const PaperSize& size : PaperSizes)
-        if (size.code == code) {
-            p.format.pageSize = code;
-            p.format.landscape = landscape;
-            p.format.pageWidth = landscape ? size.length : size.width;
-            p.format.pageLength = landscape ? size.width : size.length;
-            DefaultMargins(p);
-            return;
-        }
 }
 
 void GoTo(PclPrinter& p, double x, double y) {
     p.head.x = x;
     MoveToLine(p.head, y);
+}
+
+bool PagePrinted(const PclPrinter& p) { return !p.head.page.runs.empty() || !p.head.page.bands.empty(); }
+
+// A new size or orientation ends a printed page and starts at the top of the new one.
+void SetPaper(PclPrinter& p, int code, bool landscape) {
+    for (const PaperSize& size : PaperSizes)
+        if (size.code == code) {
+            if (PagePrinted(p)) EjectPage(p.head);
+            p.format.pageSize = code;
+            p.format.landscape = landscape;
+            p.format.pageWidth = landscape ? size.length : size.width;
+            p.format.pageLength = landscape ? size.width : size.length;
+            DefaultMargins(p);
+            GoTo(p, LeftX(p), FirstBaseline(p));
+            return;
+        }
 }
 
 void EndRaster(PclPrinter& p) {
@@ -124,7 +129,7 @@ void PrintByte(PclPrinter& p, std::uint8_t byte) {
 
 void Reset(PclPrinter& p) {
     EndRaster(p);
-    if (!p.head.page.runs.empty() || !p.head.page.bands.empty()) EjectPage(p.head);
+    if (PagePrinted(p)) EjectPage(p.head);
     p.format = PclFormat{};
     p.font = PclFont{};
     p.wrap = false;
@@ -233,11 +238,13 @@ bool Execute(PclPrinter& p, char final) {
     if (k == "&lE") {
         f.topMargin = std::max(0, n) * f.vmi;
         SetTextLengthDefault(f);
+        if (!PagePrinted(p)) MoveToLine(p.head, FirstBaseline(p));
         return true;
     }
     if (k == "&lF") { if (n > 0) f.textLength = n; return true; }
     if (k == "&lD") {
         if (n > 0 && n <= 48) f.vmi = Decipoints / n;
+        if (!PagePrinted(p)) MoveToLine(p.head, FirstBaseline(p));
         return true;
     }
     if (k == "&lC") { f.vmi = std::max(0.0, v) * 15; return true; } // 1/48"
