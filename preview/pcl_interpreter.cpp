@@ -127,6 +127,19 @@ void PrintByte(PclPrinter& p, std::uint8_t byte) {
     PrintCharacter(p.head, std::string_view(utf8, length), cell);
 }
 
+// Printable ASCII from data on that fits before the right margin, printed at once; returns how
+// many bytes it took (0: print the byte one at a time).
+std::size_t PrintAsciiSpan(PclPrinter& p, const std::uint8_t* data, std::size_t count) {
+    const double cell = p.font.hmi;
+    const double room = p.format.logicalLeft + p.format.rightMargin + 0.01 - p.head.x;
+    if (room < cell) return 0;
+    const auto fits = static_cast<std::size_t>(room / cell);
+    std::size_t n = 0;
+    while (n < count && n < fits && data[n] >= 0x20 && data[n] < 0x7F) ++n;
+    if (n > 0) PrintAscii(p.head, std::string_view(reinterpret_cast<const char*>(data), n), cell);
+    return n;
+}
+
 void Reset(PclPrinter& p) {
     EndRaster(p);
     if (PagePrinted(p)) EjectPage(p.head);
@@ -410,6 +423,10 @@ void FeedPcl(PclPrinter& p, const std::uint8_t* data, std::size_t count) {
         switch (p.mode) {
         case PclPrinter::Mode::Text:
             if (byte >= 0x20 && byte != 0x7F) {
+                if (const std::size_t taken = PrintAsciiSpan(p, data + i, count - i)) {
+                    i += taken;
+                    continue;
+                }
                 PrintByte(p, byte);
             } else if (byte == Esc) {
                 p.seqOffset = p.offset + i;
