@@ -55,7 +55,7 @@ std::optional<Language> LanguageOfDataFile(const std::string& name, std::string&
     auto data = std::make_unique<printerdata::PrinterData>();
     printerdata::ClearPrinterData(*data);
     if (auto failed = printerdata::LoadPrinterData(*data, name, nullptr)) {
-        error = name + ": " + failed->message;
+        error = failed->message;
         return std::nullopt;
     }
     return LanguageOfPrinterName(data->PrinterName);
