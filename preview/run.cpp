@@ -7,6 +7,7 @@
 
 #include "platform/console.h"
 #include "platform/dos_file.h"
+#include "platform/exit_chain.h"
 #include "preview/arguments.h"
 #include "preview/cairo_pages.h"
 #include "preview/escp_interpreter.h"
@@ -22,6 +23,15 @@ namespace {
 
 constexpr const char* Program = "platen-preview";
 constexpr std::size_t BlockSize = 1 << 16;
+
+// A PDF being written is half a file until it is closed: on a signal or a failed write it is
+// removed rather than left for a viewer to choke on. Only a regular file, never a device.
+std::string unfinishedPdf;
+
+void RemoveUnfinishedPdf() {
+    if (!unfinishedPdf.empty()) (void)platform::DeleteFile(unfinishedPdf);
+    unfinishedPdf.clear();
+}
 
 void Complain(const std::string& message) { toolkit::WriteStdErr(std::string(Program) + ": " + message + "\n"); }
 
@@ -112,6 +122,7 @@ int Run(const Arguments& arguments) {
             return 1;
         }
         outputs.pdf = pdf.get();
+        if (platform::IsRegularFile(arguments.pdfFile)) unfinishedPdf = arguments.pdfFile;
     }
 
     std::vector<std::uint8_t> block(BlockSize);
@@ -152,6 +163,8 @@ int Run(const Arguments& arguments) {
     if (pdf) {
         std::string error;
         if (!ClosePdf(*pdf, error) && outputs.error.empty()) outputs.error = error;
+        if (outputs.error.empty()) unfinishedPdf.clear();
+        RemoveUnfinishedPdf();
         if (outputs.error.empty())
             toolkit::WriteStdOut("wrote " + arguments.pdfFile + " (" + std::to_string(outputs.pages) +
                                  (outputs.pages == 1 ? " page)\n" : " pages)\n"));
@@ -170,6 +183,7 @@ int Run(const Arguments& arguments) {
 } // namespace
 
 int RunPreview(const std::vector<std::string>& words) {
+    platform::AddExitHandler(RemoveUnfinishedPdf);
     std::string error;
     const std::optional<Arguments> arguments = ParseArguments(words, error);
     if (!arguments) {
@@ -185,6 +199,7 @@ int RunPreview(const std::vector<std::string>& words) {
     try {
         code = Run(*arguments);
     } catch (const std::bad_alloc&) {
+        RemoveUnfinishedPdf();
         Complain("not enough memory");
         code = 1;
     }
