@@ -264,26 +264,31 @@ TEST(Tarnwick, EscInTheDialogs) {
 }
 
 // Started lower on the screen, the band takes the five rows from the one above the cursor (where
-// the command was typed); at the bottom the screen scrolls to make room.
+// the command was typed); at the bottom the screen scrolls to make room, on 25, 43 and 50 rows.
 TEST(Tarnwick, TheBandStandsBelowWhatWasOnTheScreen) {
+    struct Case {
+        int rows, lines, top;
+    };
+    const Case cases[] = {{25, 10, 10}, {25, 30, 20}, {43, 60, 38}, {50, 60, 45}};
     ScratchDirectory dir;
-    for (int lines : {10, 30}) {
-        SCOPED_TRACE(lines);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rows) + " rows, " + std::to_string(c.lines) + " lines");
         TestTerminal term;
-        const std::string command = "i=0; while [ $i -lt " + std::to_string(lines) +
+        const std::string command = "i=0; while [ $i -lt " + std::to_string(c.lines) +
                                     " ]; do i=$((i+1)); echo \"shell line $i\"; done; exec '" +
                                     ProgramPath("tarnwick") + "'";
-        ASSERT_TRUE(
-            term.Start({.program = "/bin/sh", .args = {"-c", command}, .directory = dir.Path()}));
+        ASSERT_TRUE(term.Start({.program = "/bin/sh",
+                                .args = {"-c", command},
+                                .directory = dir.Path(),
+                                .rows = c.rows}));
         ASSERT_TRUE(term.WaitForText("Split what file:"));
         ASSERT_TRUE(term.WaitQuiet());
-        const int top = lines == 10 ? 10 : 20;
-        EXPECT_EQ(term.TextAt(top, 3, 15), " Tarnwick 2.23 ");
-        EXPECT_EQ(term.TextAt(top + 1, 3, 17), "Split what file: ");
-        EXPECT_EQ(term.RowText(top - 1), "shell line " + std::to_string(lines - 1));
+        EXPECT_EQ(term.TextAt(c.top, 3, 15), " Tarnwick 2.23 ");
+        EXPECT_EQ(term.TextAt(c.top + 1, 3, 17), "Split what file: ");
+        EXPECT_EQ(term.RowText(c.top - 1), "shell line " + std::to_string(c.lines - 1));
         ASSERT_TRUE(term.Type(Key::Esc));
         EXPECT_EQ(term.WaitExit(), ExitStatus::Code(0));
-        EXPECT_EQ(term.TextAt(top + 2, 50, 29), "Nothing venture, nothing win.");
+        EXPECT_EQ(term.TextAt(c.top + 2, 50, 29), "Nothing venture, nothing win.");
     }
 }
 
