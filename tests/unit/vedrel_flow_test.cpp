@@ -2,6 +2,7 @@
 // message's form, the contents lines and their numbers, and the output file's block.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,6 +17,7 @@
 #include "vedrel/contents.h"
 #include "vedrel/file_lists.h"
 #include "vedrel/final_message.h"
+#include "vedrel/find_readable.h"
 #include "vedrel/header_choice.h"
 #include "vedrel/output_file.h"
 #include "vedrel/usage.h"
@@ -178,6 +180,40 @@ TEST(VedrelNames, AFifoOrAFolderIsNoFile) {
         EXPECT_EQ(header, "") << name;
     }
     EXPECT_TRUE(lists.Files.empty());
+    ResetVedrelState();
+    std::filesystem::remove_all(dir);
+}
+
+// Along the search (as named, the current folder, PATH), a folder or a FIFO of the name ends it
+// unfound: the file of that name further along is never taken for it, and the FIFO is never
+// opened (the open would wait for a writer).
+TEST(VedrelNames, TheSearchStopsAtAFolderOrFifoOfTheName) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("vedrel_search_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "lib");
+    std::filesystem::create_directories(dir / "report.hdr");
+    for (const char* name : {"lib/report.hdr", "lib/plain.hdr", "lib/book.lst"})
+        std::ofstream(dir / name) << "{.H1L:x}\r\n";
+    ASSERT_EQ(::mkfifo((dir / "book.lst").c_str(), 0600), 0);
+    const std::filesystem::path before = std::filesystem::current_path();
+    const char* oldPath = std::getenv("PATH");
+    const std::string savedPath = oldPath ? oldPath : "";
+    std::filesystem::current_path(dir);
+    ::setenv("PATH", (dir / "lib").c_str(), 1);
+    ResetVedrelState();
+
+    std::string name = "PLAIN.HDR";
+    EXPECT_TRUE(FindReadable(name));
+    EXPECT_NE(name.find("lib"), std::string::npos) << name;
+    for (const char* stopped : {"REPORT.HDR", "other/REPORT.HDR", "BOOK.LST"}) {
+        name = stopped;
+        EXPECT_FALSE(FindReadable(name)) << stopped;
+    }
+    std::string list = "$BOOK.LST";
+    EXPECT_FALSE(CheckFile(list, FileRole::Input));
+
+    ::setenv("PATH", savedPath.c_str(), 1);
+    std::filesystem::current_path(before);
     ResetVedrelState();
     std::filesystem::remove_all(dir);
 }

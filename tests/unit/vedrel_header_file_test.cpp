@@ -242,6 +242,21 @@ TEST_F(HeaderFile, BlockHeaderFailuresAreFatal) {
     }
 }
 
+TEST_F(HeaderFile, BlockHeaderNamesAreReadWithoutApplyingAnything) {
+    // Every "@" and "@@" name of the file, in header or footer directives, spaces dropped; a
+    // directive without a name, or of another kind, names nothing.
+    Write("block.hdr", "{.H1L:Title}{.H@ form head.txt}\r\n"
+                       "text {.F@@sub/foot.txt} and {.H@}{.HPL20}\r\n"
+                       "{.U[asked only when applied]}{.F@last.txt\r\n");
+    EXPECT_EQ(BlockHeaderNames("BLOCK.HDR"),
+              (std::vector<std::string>{"formhead.txt", "sub/foot.txt", "last.txt"}));
+    EXPECT_TRUE(asked.empty());
+    EXPECT_FALSE(page.BlockHeaderLoaded);
+    EXPECT_EQ(page.PageLength, 63);
+    EXPECT_TRUE(BlockHeaderNames("NOSUCH.HDR").empty());
+    EXPECT_TRUE(BlockHeaderNames("/dev/zero").empty());
+}
+
 TEST_F(HeaderFile, AFileThatCannotBeOpenedOrIsEmptyChangesNothing) {
     ReadHeaderFile("NOSUCH.HDR");
     Write("empty.hdr", "");
