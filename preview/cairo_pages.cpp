@@ -2,6 +2,7 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cstdio>
 
@@ -217,6 +218,11 @@ bool WritePngPage(std::string_view folder, const Page& page, Paper paper, std::s
     }
     cairo_surface_destroy(surface);
     return written;
+}
+
+void ReleaseDrawingCaches() {
+    cairo_debug_reset_static_data();
+    FcFini();
 }
 
 } // namespace preview

@@ -31,4 +31,8 @@ bool ClosePdf(PdfDocument& pdf, std::string& error);
 // Writes folder/page-NNN.png at 96 dots to the inch.
 bool WritePngPage(std::string_view folder, const Page& page, Paper paper, std::string& error);
 
+// Frees cairo's and fontconfig's caches of fonts, once nothing more will be drawn, so that a
+// leak checker sees only real leaks.
+void ReleaseDrawingCaches();
+
 } // namespace preview

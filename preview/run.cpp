@@ -131,6 +131,7 @@ int Run(const Arguments& arguments) {
     bool first = true;
     std::string readError;
     for (;;) {
+        // Whole blocks (a short one only at the end), so the guess sees a pipe's first 64 KiB.
         auto got = platform::ReadBytes(input, block.data(), block.size());
         if (!got) {
             readError = "cannot read " + inputName + ": " + platform::FailureText(got.Error());
@@ -169,6 +170,7 @@ int Run(const Arguments& arguments) {
             toolkit::WriteStdOut("wrote " + arguments.pdfFile + " (" + std::to_string(outputs.pages) +
                                  (outputs.pages == 1 ? " page)\n" : " pages)\n"));
     }
+    ReleaseDrawingCaches();
     if (!readError.empty()) {
         Complain(readError);
         code = 1;

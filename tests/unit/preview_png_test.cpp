@@ -82,6 +82,7 @@ TEST(PreviewPng, SampleLettersLookAsRecorded) {
         fs::remove(drawn);
     }
     fs::remove_all(dir);
+    preview::ReleaseDrawingCaches();
 }
 
 TEST(PreviewPng, AMovedWordIsSeen) {
@@ -99,6 +100,7 @@ TEST(PreviewPng, AMovedWordIsSeen) {
     ASSERT_TRUE(left && right);
     EXPECT_GT(preview::PixelsApart(*left, *right, 64), 400u);
     fs::remove_all(pattern);
+    preview::ReleaseDrawingCaches();
 }
 
 } // namespace
