@@ -2,6 +2,7 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cstdio>
 
@@ -190,12 +191,15 @@ bool ClosePdf(PdfDocument& pdf, std::string& error) {
     return !pdf.failed;
 }
 
-bool WritePngPage(std::string_view folder, const Page& page, Paper paper, std::string& error) {
+std::string PngPageName(std::string_view folder, int pageNumber) {
     char leaf[32];
-    std::snprintf(leaf, sizeof leaf, "page-%03d.png", page.number);
+    std::snprintf(leaf, sizeof leaf, "page-%03d.png", pageNumber);
     std::string name(folder);
-    if (!name.empty() && name.back() != '/') name += '/';
-    name += leaf;
+    if (!name.empty() && name.back() != '/' && name.back() != '\\') name += '/';
+    return name + leaf;
+}
+
+bool WritePngPage(const std::string& name, const Page& page, Paper paper, std::string& error) {
     const PaperSize sheet = SheetOf(page, paper);
     const double scale = PngDotsPerInch / 72;
     cairo_surface_t* surface = cairo_image_surface_create(
@@ -217,6 +221,11 @@ bool WritePngPage(std::string_view folder, const Page& page, Paper paper, std::s
     }
     cairo_surface_destroy(surface);
     return written;
+}
+
+void ReleaseDrawingCaches() {
+    cairo_debug_reset_static_data();
+    FcFini();
 }
 
 } // namespace preview

@@ -28,7 +28,13 @@ bool AddPdfPage(PdfDocument& pdf, const Page& page, std::string& error);
 // Finishes and closes the file; false (with the reason) when any of it could not be written.
 bool ClosePdf(PdfDocument& pdf, std::string& error);
 
-// Writes folder/page-NNN.png at 96 dots to the inch.
-bool WritePngPage(std::string_view folder, const Page& page, Paper paper, std::string& error);
+// folder/page-NNN.png
+std::string PngPageName(std::string_view folder, int pageNumber);
+// Writes the page as a PNG file of that name at 96 dots to the inch.
+bool WritePngPage(const std::string& name, const Page& page, Paper paper, std::string& error);
+
+// Frees cairo's and fontconfig's caches of fonts, once nothing more will be drawn, so that a
+// leak checker sees only real leaks.
+void ReleaseDrawingCaches();
 
 } // namespace preview

@@ -137,7 +137,7 @@ void Reset(EscpPrinter& p) {
     UpdateStyle(p);
 }
 
-// Returns false for a control byte the printer ignores.
+// The control codes that move the head or change the width; the rest print nothing.
 void ControlByte(EscpPrinter& p, std::uint8_t byte) {
     switch (byte) {
     case 13: p.head.x = LeftMarginX(p); break;
@@ -285,7 +285,6 @@ void Execute(EscpPrinter& p) {
         }
         s.pageLength = p.have == 2 ? std::max(1, int(p.args[1])) * Decipoints
                                    : std::max(1, int(n)) * s.lineSpacing;
-        s.pageLength = std::max(s.pageLength, 1.0);
         s.bottomMargin = 0;
         p.head.page.heightInches = s.pageLength / Decipoints;
         break;

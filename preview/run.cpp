@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "platform/dos_file.h"
 #include "platform/exit_chain.h"
+#include "platform/host_file.h"
 #include "preview/arguments.h"
 #include "preview/cairo_pages.h"
 #include "preview/escp_interpreter.h"
@@ -39,6 +40,7 @@ void Complain(const std::string& message) { toolkit::WriteStdErr(std::string(Pro
 struct Outputs {
     const Arguments* arguments = nullptr;
     PdfDocument* pdf = nullptr;
+    const platform::DosFile* input = nullptr; // never written over
     std::string widthMark = "10 cpi";
     int pages = 0;
     std::string error; // the first output failure
@@ -56,8 +58,13 @@ void TakePage(void* context, Page&& page) {
     toolkit::WriteStdOut(PageSummary(page, facts));
     if (!outputs.error.empty()) return;
     if (outputs.pdf) AddPdfPage(*outputs.pdf, page, outputs.error);
-    if (outputs.error.empty() && !outputs.arguments->pngFolder.empty())
-        WritePngPage(outputs.arguments->pngFolder, page, outputs.arguments->paper, outputs.error);
+    if (outputs.error.empty() && !outputs.arguments->pngFolder.empty()) {
+        const std::string name = PngPageName(outputs.arguments->pngFolder, page.number);
+        if (platform::IsOpenFile(*outputs.input, name))
+            outputs.error = name + " is the input: it is not written over";
+        else
+            WritePngPage(name, page, outputs.arguments->paper, outputs.error);
+    }
 }
 
 // The printer named in a data file's title line, if its language can be told from it.
@@ -109,9 +116,21 @@ int Run(const Arguments& arguments) {
         return 1;
     }
     input = std::move(*opened);
+    if (!arguments.pngFolder.empty() &&
+        (!platform::EntryExists(arguments.pngFolder) || platform::IsRegularFile(arguments.pngFolder))) {
+        Complain("--png " + arguments.pngFolder + ": there is no such folder");
+        (void)platform::Close(input);
+        return 1;
+    }
+    if (!arguments.pdfFile.empty() && platform::IsOpenFile(input, arguments.pdfFile)) {
+        Complain(arguments.pdfFile + " is the input: it is not written over");
+        (void)platform::Close(input);
+        return 1;
+    }
 
     Outputs outputs;
     outputs.arguments = &arguments;
+    outputs.input = &input;
     std::unique_ptr<PdfDocument, void (*)(PdfDocument*)> pdf(nullptr, nullptr);
     if (!arguments.pdfFile.empty()) {
         std::string error;
@@ -131,6 +150,7 @@ int Run(const Arguments& arguments) {
     bool first = true;
     std::string readError;
     for (;;) {
+        // Whole blocks (a short one only at the end), so the guess sees a pipe's first 64 KiB.
         auto got = platform::ReadBytes(input, block.data(), block.size());
         if (!got) {
             readError = "cannot read " + inputName + ": " + platform::FailureText(got.Error());
@@ -169,6 +189,7 @@ int Run(const Arguments& arguments) {
             toolkit::WriteStdOut("wrote " + arguments.pdfFile + " (" + std::to_string(outputs.pages) +
                                  (outputs.pages == 1 ? " page)\n" : " pages)\n"));
     }
+    ReleaseDrawingCaches();
     if (!readError.empty()) {
         Complain(readError);
         code = 1;

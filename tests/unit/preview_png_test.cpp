@@ -68,7 +68,7 @@ TEST(PreviewPng, SampleLettersLookAsRecorded) {
             Interpret(Read(Tests / "golden" / "platen-preview" / sample.caseName / "files" / "letter.prn"), sample.pcl);
         ASSERT_EQ(pages.size(), 1u) << sample.image;
         std::string error;
-        ASSERT_TRUE(preview::WritePngPage(dir.string(), pages[0], preview::Paper::Letter, error)) << error;
+        ASSERT_TRUE(preview::WritePngPage(preview::PngPageName(dir.string(), 1), pages[0], preview::Paper::Letter, error)) << error;
         const fs::path drawn = dir / "page-001.png", recorded = Tests / "unit" / "fixtures" / "preview" / sample.image;
         if (update) fs::copy_file(drawn, recorded, fs::copy_options::overwrite_existing);
         const auto mine = preview::ReadPngPixels(drawn.string());
@@ -82,6 +82,7 @@ TEST(PreviewPng, SampleLettersLookAsRecorded) {
         fs::remove(drawn);
     }
     fs::remove_all(dir);
+    preview::ReleaseDrawingCaches();
 }
 
 TEST(PreviewPng, AMovedWordIsSeen) {
@@ -93,12 +94,13 @@ TEST(PreviewPng, AMovedWordIsSeen) {
     fs::create_directory(a);
     fs::create_directory(b);
     std::string error;
-    ASSERT_TRUE(preview::WritePngPage(a, pages[0], preview::Paper::Letter, error)) << error;
-    ASSERT_TRUE(preview::WritePngPage(b, moved[0], preview::Paper::Letter, error)) << error;
+    ASSERT_TRUE(preview::WritePngPage(preview::PngPageName(a, 1), pages[0], preview::Paper::Letter, error)) << error;
+    ASSERT_TRUE(preview::WritePngPage(preview::PngPageName(b, 1), moved[0], preview::Paper::Letter, error)) << error;
     const auto left = preview::ReadPngPixels(a + "/page-001.png"), right = preview::ReadPngPixels(b + "/page-001.png");
     ASSERT_TRUE(left && right);
     EXPECT_GT(preview::PixelsApart(*left, *right, 64), 400u);
     fs::remove_all(pattern);
+    preview::ReleaseDrawingCaches();
 }
 
 } // namespace
