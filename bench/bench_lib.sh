@@ -32,3 +32,17 @@ measure() { # command runs warmup
         python3 -c "print(($end - $start) / $runs)"
     fi
 }
+
+# Median seconds of two commands run by turns, A B A B ..., and each one's peak memory in KB:
+# prints "seconds_a seconds_b peak_a peak_b". Takes bench_pair.py's options first (--runs N,
+# --warmup N, --prepare 'shell command run before every run').
+measure_pair() {
+    python3 "$(dirname "${BASH_SOURCE[0]}")/bench_pair.py" "$@"
+}
+
+# One row for the table of bench/run-all, which names the file that gathers them in BENCH_ROWS;
+# nothing when a benchmark runs on its own.
+bench_row() { # job platen_seconds peer peer_seconds peak_kb
+    if [[ -n ${BENCH_ROWS:-} ]]; then printf '%s\t%s\t%s\t%s\t%s\n' "$@" >> "$BENCH_ROWS"; fi
+    return 0
+}

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Korvan's command-line mode against cat: `korvan +BO` with a full printer-data file (four
 # categories of seventeen entries) and LPT1 (so PRN too) sent to a file, against `cat` of the
-# same data file (to /dev/null). Whole-process times; the goal is korvan within 2x of cat.
+# same data file (to /dev/null). Whole-process times; the goal is korvan within 1.1x of cat.
 #
 #   bench/korvan_vs_cat.sh [path/to/korvan] [runs]
 #
-# Uses hyperfine (Debian package hyperfine) when present, else bash's time over many runs.
+# Medians of runs by turns.
 # Skips, with a message and exit code 0, while korvan has not been built.
 set -euo pipefail
 
@@ -52,10 +52,11 @@ if ! grep -q "sent to printer" korvan.txt || [[ ! -s printer.out ]]; then
     exit 1
 fi
 
-t_korvan=$(measure "'$korvan' +BO" "$runs" 20)
-t_cat=$(measure "cat korvan.dat" "$runs" 20)
+read -r t_korvan t_cat peak_korvan _ < <(measure_pair --runs "$runs" --warmup 20 "'$korvan' +BO" \
+    "cat korvan.dat")
 cat_line="cat korvan.dat"
 
 printf '%-40s %8.3f ms\n' "korvan +BO (LPT1 to a file)" "$(python3 -c "print($t_korvan * 1000)")"
 printf '%-40s %8.3f ms\n' "$cat_line" "$(python3 -c "print($t_cat * 1000)")"
-python3 -c "print(f'ratio: korvan takes {$t_korvan / $t_cat:.2f}x the time of cat (goal: at most 2x)')"
+python3 -c "print(f'ratio: korvan takes {$t_korvan / $t_cat:.2f}x the time of cat (goal: at most 1.1x)')"
+bench_row "korvan +BO, LPT1 to a file" "$t_korvan" "cat" "$t_cat" "$peak_korvan"

@@ -72,3 +72,6 @@ print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' "$tarnwick" "$@"
 head -c 1048576 big.txt > small.txt
 echo "peak RSS: $(peak big.txt /M10,60,80 /R2,1,4) KB for ${megabytes} MB," \
      "$(peak small.txt /M10,60,80 /R2,1,4) KB for 1 MB (goal: at most 8192 KB)"
+bench_row "tarnwick: ${megabytes} MB, plain" "$t_plain" "mawk" "$t_mawk" "$(peak big.txt /M0,80,80 /R0)"
+bench_row "tarnwick: margins, reversal" "$t_dressed" "mawk" "$t_mawk" \
+    "$(peak big.txt /M10,60,80 /R2,1,4)"

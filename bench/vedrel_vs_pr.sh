@@ -64,3 +64,5 @@ print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' "$vedrel" "$@"
 head -c 1048576 big.txt > small.txt
 echo "peak RSS: $(peak BIG.TXT /dev/null TITLE.HDR BATCHMODE) KB for ${megabytes} MB," \
     "$(peak SMALL.TXT /dev/null TITLE.HDR BATCHMODE) KB for 1 MB (limit 8192 KB)"
+bench_row "vedrel: ${megabytes} MB to pages" "$t_vedrel" "pr" "$t_pr" \
+    "$(peak BIG.TXT /dev/null TITLE.HDR BATCHMODE)"

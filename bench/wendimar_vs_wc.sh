@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Wendimar against wc on a generated 200 MB text: lines of 40 to 79 characters ending in CR LF,
-# a form feed after every 60th line. Prints each one's throughput, the ratio, and wendimar's
-# peak memory (which must not grow with the file when /V is not given).
+# a form feed after every 60th line; and the same text with two tabs in every line against
+# itself without them. Prints each one's throughput (medians of runs by turns), the ratios, and
+# wendimar's peak memory (which must not grow with the file when /V or /C is not given).
 #
 #   bench/wendimar_vs_wc.sh [path/to/wendimar] [megabytes]
 #
-# Uses hyperfine (Debian package hyperfine) when present, else bash's time over a few runs.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -16,13 +16,19 @@ bench_enter_workdir wendimar
 work=$bench_work
 
 echo "Generating ${megabytes} MB of text in $work ..."
-python3 - "$megabytes" > big.txt <<'PY'
+generate() { python3 - "$@" <<'PY'
 import random, sys
 random.seed(7)
 target = int(sys.argv[1]) * 1024 * 1024
 letters = 'abcdefghijklmnopqrstuvwxyz      ,.'
 pool = [''.join(random.choice(letters) for _ in range(random.randint(40, 79))) + '\r\n'
         for _ in range(4096)]
+if len(sys.argv) > 2:  # two tabs in every line, at places that differ from line to line
+    def tabbed(line):
+        text = line[:-2]
+        a, b = sorted(random.sample(range(len(text) + 1), 2))
+        return text[:a] + '\t' + text[a:b] + '\t' + text[b:] + '\r\n'
+    pool = [tabbed(line) for line in pool]
 out, size, n = [], 0, 0
 while size < target:
     line = pool[random.getrandbits(12)]
@@ -36,22 +42,32 @@ while size < target:
         out = []
 sys.stdout.write(''.join(out))
 PY
+}
+generate "$megabytes" > big.txt
+generate "$megabytes" tabs > tabs.txt
 bytes=$(stat -c %s big.txt)
-cat big.txt > /dev/null # into the page cache for every contestant alike
+cat big.txt tabs.txt > /dev/null # into the page cache for every contestant alike
 
 rate() { python3 -c "print(f'{$bytes / $1 / 1e6:8.1f} MB/s')"; }
 
-t_wendimar=$(measure "'$wendimar' BIG.TXT")
-t_wc_c=$(measure "env LC_ALL=C wc big.txt")
-t_wc_utf8=$(measure "env LC_ALL=C.UTF-8 wc big.txt")
-t_wc_l=$(measure "wc -l big.txt")
-t_wc=$(python3 -c "print(min($t_wc_c, $t_wc_utf8))")
+read -r t_wendimar t_wc_l peak_wendimar _ < <(measure_pair "'$wendimar' BIG.TXT" "wc -l big.txt")
+read -r t_wendimar_c t_wc_c _ _ < <(measure_pair "'$wendimar' BIG.TXT" "env LC_ALL=C wc big.txt")
+read -r t_tabs t_plain _ _ < <(measure_pair "'$wendimar' TABS.TXT" "'$wendimar' BIG.TXT")
+read -r t_verbose _ peak_verbose _ < <(measure_pair --runs 3 "'$wendimar' BIG.TXT /V" "wc -l big.txt")
+read -r t_compact _ peak_compact _ < <(measure_pair --runs 3 "'$wendimar' BIG.TXT /C" "wc -l big.txt")
 
 printf '%-28s %8.3f s  %s\n' "wendimar BIG.TXT" "$t_wendimar" "$(rate "$t_wendimar")"
+printf '%-28s %8.3f s  %s\n' "wc -l" "$t_wc_l" "$(rate "$t_wc_l")"
 printf '%-28s %8.3f s  %s\n' "LC_ALL=C wc" "$t_wc_c" "$(rate "$t_wc_c")"
-printf '%-28s %8.3f s  %s\n' "LC_ALL=C.UTF-8 wc" "$t_wc_utf8" "$(rate "$t_wc_utf8")"
-printf '%-28s %8.3f s  %s   (for scale)\n' "wc -l" "$t_wc_l" "$(rate "$t_wc_l")"
-python3 -c "print(f'ratio: wendimar is {$t_wc / $t_wendimar:.1f}x as fast as the faster wc (goal: at least 4x)')"
+python3 -c "print(f'ratio: wendimar has {$t_wc_l / $t_wendimar:.2f} of the speed of wc -l (goal: at least 0.5)')"
+python3 -c "print(f'ratio: wendimar is {$t_wc_c / $t_wendimar_c:.1f}x as fast as LC_ALL=C wc')"
+python3 -c "print(f'two tabs a line: {$t_tabs / $t_plain:.2f}x the time without them (goal: at most 1.3x)')"
+
+bench_row "wendimar: ${megabytes} MB text" "$t_wendimar" "wc -l" "$t_wc_l" "$peak_wendimar"
+bench_row "wendimar: ${megabytes} MB text" "$t_wendimar_c" "LC_ALL=C wc" "$t_wc_c" "$peak_wendimar"
+bench_row "wendimar: two tabs a line" "$t_tabs" "wendimar, no tabs" "$t_plain" "$peak_wendimar"
+bench_row "wendimar /V: ${megabytes} MB text" "$t_verbose" "wc -l" "$t_wc_l" "$peak_verbose"
+bench_row "wendimar /C: ${megabytes} MB text" "$t_compact" "wc -l" "$t_wc_l" "$peak_compact"
 
 # Peak memory: the same whatever the file's size, without /V.
 peak() {
@@ -65,4 +81,4 @@ print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' "$wendimar" "$@"
 }
 head -c 1048576 big.txt > small.txt
 echo "peak RSS: $(peak BIG.TXT) KB for ${megabytes} MB, $(peak SMALL.TXT) KB for 1 MB (both without /V)"
-echo "peak RSS with /V: $(peak BIG.TXT /V) KB (one page record per form feed)"
+echo "peak RSS with /V: $peak_verbose KB, with /C: $peak_compact KB"

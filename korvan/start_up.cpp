@@ -8,6 +8,7 @@
 #include "korvan/menu.h"
 #include "korvan/output_channel.h"
 #include "platform/crt.h"
+#include "platform/screen_output.h"
 #include "printerdata/exit_routines.h"
 #include "printerdata/loader.h"
 #include "printerdata/printer_data.h"
@@ -24,6 +25,7 @@ using printerdata::program;
 
 constexpr int MenuBlankWidth = 78;
 constexpr std::uint8_t DosDefaultAttr = 7;
+constexpr int MenuRowsNeeded = 24;
 
 } // namespace
 
@@ -34,6 +36,8 @@ std::string MenuStatusLine() {
 
 void PrepareMenuDisplay() {
     toolkit::SetupDisplay();
+    // Below this the prompts and messages of row 24 would be off the window.
+    platform::SetScreenNeeds(MenuRowsNeeded, 80);
     if (!toolkit::AllocScreenBuffer(korvanState.Screen))
         printerdata::FatalError("Insufficient RAM to make screen buffer.");
     program.Screen = &korvanState.Screen;

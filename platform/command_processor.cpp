@@ -1,5 +1,7 @@
 #include "platform/command_processor.h"
 
+#include <atomic>
+
 #include <cerrno>
 #include <csignal>
 
@@ -8,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/console.h"
+#include "platform/exit_chain.h"
 #include "platform/dos_name.h"
 #include "platform/screen_output.h"
 #include "platform/terminal.h"
@@ -140,6 +143,21 @@ int ExitCodeOf(int status) {
     return -1;
 }
 
+// The child while it runs, for the exit chain: a signal that ends the program hangs the child
+// up too, as the terminal's hang-up would, rather than leaving it orphaned on the terminal.
+std::atomic<pid_t> runningChild{0};
+bool hangUpHandlerAdded = false;
+
+// Async-signal-safe: kill only.
+void HangUpRunningChild() {
+    const pid_t child = runningChild.load();
+    if (child <= 0 || !ExitChainRunsForSignal()) return;
+    for (pid_t target : {child, static_cast<pid_t>(-child)}) { // a shell may lead a group
+        (void)::kill(target, SIGHUP);
+        (void)::kill(target, SIGCONT);
+    }
+}
+
 pid_t WaitFor(pid_t pid, int& status) {
     pid_t got;
     do
@@ -190,7 +208,13 @@ Result<int> StartAndWait(ProgramLaunch& launch, std::vector<std::string>& envStr
     ::close(report[0]);
 
     int status = 0;
+    if (!hangUpHandlerAdded) {
+        hangUpHandlerAdded = true;
+        AddExitHandler(HangUpRunningChild);
+    }
+    runningChild.store(pid);
     const pid_t reaped = WaitFor(pid, status);
+    runningChild.store(0);
     ReleaseSignals(held);
     if (got == static_cast<ssize_t>(sizeof execErrno))
         return Failure{DosErrorFromErrno(execErrno, DosError::FileNotFound), execErrno};

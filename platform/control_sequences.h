@@ -41,6 +41,9 @@ inline constexpr auto TextCursorDisable = ControlSequence("?25l");
 // value) puts back the terminal's own setting rather than forcing it off.
 inline constexpr auto ModifyOtherKeysLevel1 = ControlSequence(">4;1m");
 inline constexpr auto ModifyOtherKeysReset = ControlSequence(">4m");
+// ED 2 and CUP with no parameters: erase the whole display, cursor to the top left.
+inline constexpr auto EraseInDisplayAll = ControlSequence("2J");
+inline constexpr auto CursorHome = ControlSequence("H");
 // DSR 6: asks for a cursor position report, CSI row ; column R.
 inline constexpr auto DeviceStatusReportCursor = ControlSequence("6n");
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
@@ -20,6 +21,8 @@
 #include <sys/sysmacros.h>
 #endif
 
+#include "platform/cups_target.h"
+#include "platform/device_diagnostics.h"
 #include "platform/dos_name.h"
 #include "platform/environment.h"
 #include "platform/exit_chain.h"
@@ -33,7 +36,7 @@ namespace platform {
 
 namespace {
 
-enum class TargetKind { Closed, Path, Pipe };
+enum class TargetKind { Closed, Path, Pipe, Cups };
 
 // Bytes queued for one target before they go out in one write.
 constexpr std::size_t QueueSize = 4096;
@@ -45,6 +48,7 @@ struct DeviceSlot {
     pid_t child = -1;   // the spooler of a pipe target, until it is reaped
     bool spoolerEnded = false;
     bool spoolerFailed = false; // it ended with a non-zero status or by a signal
+    CupsJob* cupsJob = nullptr;
     bool isTty = false; // a serial line: termios applies
     bool watched = false; // a pipe or FIFO: non-blocking, its waits watch keys and the time-out
     bool rawWanted = false;
@@ -56,6 +60,7 @@ constexpr int DeviceCount = 7;
 constexpr const char* Labels[DeviceCount] = {"LPT1", "LPT2", "LPT3", "PRN", "COM1", "COM2", "COM3"};
 DeviceSlot slots[DeviceCount];
 bool closeAtExitAdded = false;
+bool finishCupsAtExitAdded = false;
 
 int Index(DeviceId id) {
     return static_cast<int>(id);
@@ -130,7 +135,14 @@ int WriteWatched(int fd, const void* data, std::size_t count, std::size_t& taken
     return 0;
 }
 
+// All of count bytes to the open target. The CUPS reason of a failure goes to the diagnostics.
 int WriteToSlot(const DeviceSlot& slot, const void* data, std::size_t count) {
+    if (slot.kind == TargetKind::Cups) {
+        CupsFailure failure;
+        int err = WriteCupsJob(*slot.cupsJob, data, count, failure);
+        if (err != 0) NoteCupsReason(failure.reason);
+        return err;
+    }
     if (!slot.watched) return WriteAllToFd(slot.fd, data, count);
     std::size_t taken = 0;
     return WriteWatched(slot.fd, data, count, taken);
@@ -171,7 +183,7 @@ int SpoolerFailedBefore(DeviceSlot& slot) {
 }
 
 int FlushQueue(DeviceSlot& slot) {
-    if (slot.queued == 0 || slot.fd < 0) return 0;
+    if (slot.queued == 0 || (slot.fd < 0 && slot.kind != TargetKind::Cups)) return 0;
     int err = WriteToSlot(slot, slot.queue, slot.queued);
     slot.queued = 0; // what failed to go out is not sent again with later bytes
     return err;
@@ -342,10 +354,36 @@ int WaitForSpoolerToRead(DeviceSlot& slot) {
     return 0;
 }
 
+Status OpenCups(DeviceSlot& slot, const std::string& target) {
+    CupsFailure failure;
+    slot.cupsJob = OpenCupsQueue(target, failure);
+    if (slot.cupsJob == nullptr) {
+        NoteCupsReason(failure.reason);
+        return DeviceFailure(failure.err);
+    }
+    slot.kind = TargetKind::Cups;
+    slot.deviceKind = DeviceKind::CupsQueue;
+    return {};
+}
+
+Status CloseCups(DeviceSlot& slot) {
+    int err = FlushQueue(slot);
+    CupsFailure failure;
+    int finished = FinishCupsJob(slot.cupsJob, failure);
+    if (err == 0 && finished != 0) {
+        err = finished;
+        NoteCupsReason(failure.reason);
+    }
+    slot = DeviceSlot{};
+    return err != 0 ? Status(DeviceFailure(err)) : Status{};
+}
+
 // The slot is marked closed before anything can wait for the spooler, so that a signal
-// arriving while it finishes finds nothing left to close.
+// arriving while it finishes finds nothing left to close. A CUPS job is not for the exit
+// chain: FinishCupsJobsAtExit finishes it.
 Status CloseSlot(DeviceSlot& slot) {
     if (slot.kind == TargetKind::Closed) return {};
+    if (slot.kind == TargetKind::Cups) return CloseCups(slot);
     int err = FlushQueueChecked(slot);
     if (err == 0 && slot.kind == TargetKind::Pipe) err = WaitForSpoolerToRead(slot);
     const int fd = slot.fd;
@@ -400,11 +438,19 @@ void ReapEndedSpoolers() {
 void CloseAllDevices() {
     const bool atSignal = ExitChainRunsForSignal();
     for (DeviceSlot& slot : slots) {
+        if (slot.kind == TargetKind::Cups) continue;
         if (atSignal)
             CloseSlotAtSignal(slot);
         else
             (void)CloseSlot(slot);
     }
+}
+
+// libcups is not async-signal-safe, so a CUPS job is finished only on a normal way out (exit
+// runs this); a signal leaves it unfinished and the scheduler never prints it.
+void FinishCupsJobsAtExit() {
+    for (DeviceSlot& slot : slots)
+        if (slot.kind == TargetKind::Cups) (void)CloseSlot(slot);
 }
 
 } // namespace
@@ -446,9 +492,17 @@ Status OpenDevice(DeviceId id) {
     if (slot.kind != TargetKind::Closed) return {};
     KeepSigpipeFromKilling();
     std::string target = DeviceTarget(id);
-    Status opened = !target.empty() && target.front() == '|' ? OpenPipe(slot, target.substr(1))
-                                                             : OpenPath(slot, target);
-    if (!opened) return opened;
+    Status opened = IsCupsTarget(target)                        ? OpenCups(slot, target)
+                    : !target.empty() && target.front() == '|' ? OpenPipe(slot, target.substr(1))
+                                                                : OpenPath(slot, target);
+    if (!opened) {
+        NoteDeviceFailure(id, opened.Error());
+        return opened;
+    }
+    if (slot.kind == TargetKind::Cups && !finishCupsAtExitAdded) {
+        finishCupsAtExitAdded = true;
+        std::atexit(FinishCupsJobsAtExit);
+    }
     if (!closeAtExitAdded) {
         closeAtExitAdded = true;
         AddExitHandler(CloseAllDevices);
@@ -465,6 +519,7 @@ Status WriteDevice(DeviceId id, std::string_view bytes) {
     if (err == 0) err = SpoolerFailedBefore(slot);
     if (err == 0) err = WriteToSlot(slot, bytes.data(), bytes.size());
     if (err != 0) err = SpoolerWriteErr(slot, err);
+    if (err != 0) NoteDeviceFailure(id, DeviceFailure(err));
     return err != 0 ? Status(DeviceFailure(err)) : Status{};
 }
 
@@ -482,6 +537,10 @@ SpoolerState CheckSpooler(DeviceId id) {
 bool DeviceTargetIsPipe(DeviceId id) {
     std::string target = DeviceTarget(id);
     return !target.empty() && target.front() == '|';
+}
+
+bool DeviceTargetIsCups(DeviceId id) {
+    return IsCupsTarget(DeviceTarget(id));
 }
 
 Result<std::uint8_t> ReadDeviceStatusLines(DeviceId id) {
@@ -518,10 +577,11 @@ DeviceWrite WriteDeviceNoWait(DeviceId id, const void* data, std::size_t count) 
         if (result.err == 0 && slot.watched) {
             result.err = WriteWatched(slot.fd, data, count, result.taken);
         } else if (result.err == 0) {
-            result.err = WriteAllToFd(slot.fd, data, count);
+            result.err = WriteToSlot(slot, data, count);
             result.taken = result.err == 0 ? count : 0;
         }
         if (result.err != 0) result.err = SpoolerWriteErr(slot, result.err);
+        if (result.err != 0) NoteDeviceFailure(id, DeviceFailure(result.err));
         return result;
     }
     // Non-blocking for this one write only: the printer drivers offer no poll, so a descriptor
@@ -563,6 +623,7 @@ Status QueueDeviceBytes(DeviceId id, std::string_view bytes) {
 
 Status FlushDevice(DeviceId id) {
     int err = FlushQueueChecked(SlotOf(id));
+    if (err != 0) NoteDeviceFailure(id, DeviceFailure(err));
     return err != 0 ? Status(DeviceFailure(err)) : Status{};
 }
 
@@ -573,7 +634,9 @@ void SetDeviceRaw(DeviceId id) {
 }
 
 Status CloseDevice(DeviceId id) {
-    return CloseSlot(SlotOf(id));
+    Status closed = CloseSlot(SlotOf(id));
+    if (!closed) NoteDeviceFailure(id, closed.Error());
+    return closed;
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 // Printer and serial devices (LPT1-3, PRN, COM1-3) mapped to targets named by PLATEN_<NAME>:
-// a device path, a regular file (appended to), or "|command" (a pipe to a spooler).
+// a device path, a regular file (appended to), "|command" (a pipe to a spooler), or
+// "cups:QUEUE" (a raw job on a CUPS queue, cups_target.h).
 #pragma once
 
 #include <cstddef>
@@ -47,6 +48,7 @@ enum class DeviceKind {
     ParallelPrinter, // a Linux parallel printer device (the lp driver)
     UsbPrinter,      // a Linux USB printer device (the usblp driver)
     OtherDevice,     // a serial line, /dev/null, a FIFO ...
+    CupsQueue,       // "cups:QUEUE": a job on a CUPS queue
 };
 // The kind of the open target; NotOpen before the first use or after a failed open. Allocates
 // nothing for LPT1-LPT3 and COM1-COM3 (only PRN looks up its setting).
@@ -61,6 +63,8 @@ enum class SpoolerState { NotRunning, Running, Ended, Failed };
 SpoolerState CheckSpooler(DeviceId id);
 // True when the target text is "|command" (whether or not the spooler runs yet).
 bool DeviceTargetIsPipe(DeviceId id);
+// True when the target text is "cups:QUEUE" or "cups:" (cups_target.h).
+bool DeviceTargetIsCups(DeviceId id);
 
 // The printer's status lines as the port reads them (LPGETSTATUS): for the lp driver the
 // parallel port's status register, for usblp the USB printer class port status. A failure for

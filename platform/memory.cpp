@@ -48,4 +48,14 @@ void Release(void* block, std::size_t bytes) {
     heldBytes -= bytes < heldBytes ? bytes : heldBytes;
 }
 
+bool HoldHeap(std::size_t bytes) {
+    if (bytes > LargestFreeBlock()) return false;
+    heldBytes += bytes;
+    return true;
+}
+
+void ReleaseHeld(std::size_t bytes) {
+    heldBytes -= bytes < heldBytes ? bytes : heldBytes;
+}
+
 } // namespace platform

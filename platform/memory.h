@@ -11,4 +11,10 @@ std::size_t LargestFreeBlock();
 void* Allocate(std::size_t bytes);
 void Release(void* block, std::size_t bytes);
 
+// Counts bytes as held without taking memory for them, for data the host keeps in a smaller
+// form than the one the heap figures are reckoned in: false, with nothing held, when they do
+// not fit, as Allocate fails. ReleaseHeld gives back what HoldHeap held.
+bool HoldHeap(std::size_t bytes);
+void ReleaseHeld(std::size_t bytes);
+
 } // namespace platform

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <string>
 
+#include "platform/cups_target.h"
 #include "platform/device.h"
 #include "platform/environment.h"
 #include "platform/terminal.h"
@@ -74,6 +75,11 @@ bool FlushHeld(int port) {
 std::uint8_t TargetStatus(int port) {
     DeviceId id = PortDevice(port);
     if (!FlushHeld(port)) return PrinterStatusUnavailable;
+    // A CUPS queue answers with its state; opening it finds the queue but makes no job yet.
+    if (DeviceTargetIsCups(id)) {
+        if (ports[port].writeFailed || !OpenDevice(id)) return PrinterStatusUnavailable;
+        return CupsBiosStatus(QueryCupsQueue(DeviceTarget(id)));
+    }
     if (OpenDeviceKind(id) == DeviceKind::NotOpen) {
         if (DeviceTargetIsPipe(id)) return PlainTargetStatus(port);
         if (!OpenDevice(id)) return PrinterStatusUnavailable;

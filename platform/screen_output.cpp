@@ -3,6 +3,7 @@
 #include <atomic>
 #include <string>
 
+#include "platform/control_sequences.h"
 #include "platform/exit_chain.h"
 #include "platform/screen_renderer.h"
 #include "platform/text_memory.h"
@@ -25,6 +26,10 @@ struct ScreenOutput {
     std::uint64_t generation = 0, cursorMoves = 0;
     bool cursorShows = true, blinkOn = true, invalidated = false;
     bool cursorAssumed = false; // the renderer was told where the terminal's cursor starts
+    TerminalDimensions needs{};   // SetScreenNeeds
+    bool noticeShown = false;     // the small-window notice stands on the terminal
+    TerminalDimensions noticeSize{}; // the window size the notice names
+    bool finishing = false;       // the exit's frame is drawn whatever the size
 };
 
 ScreenOutput output;
@@ -59,6 +64,29 @@ RenderInput CurrentInput() {
     input.terminalRows = output.size ? output.size->rows : 25;
     input.terminalColumns = output.size ? output.size->columns : 80;
     return input;
+}
+
+bool TooSmall() {
+    return !output.finishing && output.size &&
+           (output.size->rows < output.needs.rows || output.size->columns < output.needs.columns);
+}
+
+// Stands in for the screen while the window is too small; drawn once per size.
+void ShowSizeNotice() {
+    if (output.noticeShown && output.noticeSize == *output.size) return;
+    output.noticeShown = true;
+    output.noticeSize = *output.size;
+    namespace seq = sequences;
+    std::string notice(seq::SelectGraphicRenditionReset.View());
+    notice += seq::EraseInDisplayAll.View();
+    notice += seq::CursorHome.View();
+    // Short lines, so that they stay readable in a narrow window.
+    notice += "This window is " + std::to_string(output.size->columns) + " columns by " +
+              std::to_string(output.size->rows) + " rows;\r\nthis screen needs at least " +
+              std::to_string(output.needs.columns) + " columns by " +
+              std::to_string(output.needs.rows) + " rows.\r\nMake the window larger to go on.";
+    Write(notice);
+    InvalidateScreen(); // the whole screen is drawn again once the window is large enough
 }
 
 void ReserveFrame() {
@@ -124,6 +152,16 @@ void FlushScreen() {
         }
         if (TerminalResumed()) InvalidateScreen();
     }
+    if (TooSmall()) {
+        ShowSizeNotice();
+        flushing = false;
+        return;
+    }
+    if (output.noticeShown) {
+        output.noticeShown = false;
+        Write(sequences::EraseInDisplayAll.View()); // the notice goes before the screen comes back
+        InvalidateScreen();
+    }
     const bool changed = output.invalidated || output.generation != TextMemoryGeneration() ||
                          output.cursorMoves != CursorMoves() ||
                          output.cursorShows != CursorShows() || output.blinkOn != BlinkEnabled();
@@ -149,8 +187,13 @@ void FlushScreen() {
     flushing = false;
 }
 
+void SetScreenNeeds(int rows, int columns) {
+    output.needs = TerminalDimensions{rows, columns};
+}
+
 void FinishScreen() {
     if (flushing.load()) return; // cut short inside a frame: the terminal restore tidies up
+    output.finishing = true;
     FlushScreen();
     if (!output.renderer.Drew()) return;
     flushing = true;

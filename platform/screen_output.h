@@ -24,6 +24,12 @@ void InvalidateScreen();
 // one line end at it, so the shell's prompt starts on a line of its own.
 void FinishScreen();
 
+// The smallest window the program's screens need (Korvan's menu: 80 columns, 24 rows). In a
+// smaller window a notice with the size needed and the size there is stands in for the
+// screen, and the screen is drawn again in full as soon as the window is large enough; the
+// last frame at exit is drawn whatever the size. 0 needs nothing (the default).
+void SetScreenNeeds(int rows, int columns);
+
 // True once a frame has been drawn.
 bool ScreenWasDrawn();
 

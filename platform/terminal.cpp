@@ -136,7 +136,13 @@ termios MakeRaw(termios modes) {
     // ICRNL off keeps Enter (CR) apart from Ctrl+Enter (LF); IXON off lets Ctrl-S and Ctrl-Q
     // through as keys; IEXTEN off does the same for Ctrl-V and Ctrl-O.
     modes.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT | PARMRK);
-    modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
+    // Signals from keys stay on for the suspend key only: Ctrl-Z stops the program as in any
+    // terminal program, while Ctrl-C and Ctrl-\ arrive as keys. NOFLSH keeps the keys typed
+    // ahead when Ctrl-Z is pressed.
+    modes.c_lflag |= ISIG | NOFLSH;
+    modes.c_cc[VINTR] = _POSIX_VDISABLE;
+    modes.c_cc[VQUIT] = _POSIX_VDISABLE;
     // Output processing stays as it was: text written to handle 1 on this terminal still has
     // its line ends turned into CR LF.
     // Reads never block; waiting is done by poll() with a time-out.

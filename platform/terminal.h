@@ -10,8 +10,9 @@ namespace platform {
 // call below is a no-op (reads give -1). The first successful open adds RestoreTerminal to
 // the exit chain and starts watching for window size changes.
 bool TerminalAvailable();
-// No echo, no line mode, no signals from keys (Ctrl-C arrives as byte 3), no XON/XOFF, CR not
-// turned into LF (so Enter and Ctrl+Enter differ), and xterm's modifyOtherKeys on. The modes
+// No echo, no line mode, no signals from keys but Ctrl-Z's stop (Ctrl-C arrives as byte 3),
+// no XON/XOFF, CR not turned into LF (so Enter and Ctrl+Enter differ), and xterm's
+// modifyOtherKeys on. The modes
 // found at the first call are the ones RestoreTerminal puts back. Cheap when already raw.
 void EnterRawMode();
 // Back to the modes found at start, default colours, cursor visible, modifyOtherKeys off.

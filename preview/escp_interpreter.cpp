@@ -80,6 +80,20 @@ void PrintByte(EscpPrinter& p, std::uint8_t byte) {
     PrintCharacter(p.head, std::string_view(utf8, length), cell);
 }
 
+// Printable ASCII from data[i] on that fits before the right margin, printed at once; returns
+// how many bytes it took (0: print the byte one at a time).
+std::size_t PrintAsciiSpan(EscpPrinter& p, const std::uint8_t* data, std::size_t count) {
+    if (p.settings.nation != 0) return 0;
+    const double cell = CellWidth(p);
+    const double room = EscpLeftEdge + p.settings.rightMargin + 0.01 - p.head.x;
+    if (room < cell) return 0;
+    const auto fits = static_cast<std::size_t>(room / cell);
+    std::size_t n = 0;
+    while (n < count && n < fits && data[n] >= 0x20 && data[n] < 0x7F) ++n;
+    if (n > 0) PrintAscii(p.head, std::string_view(reinterpret_cast<const char*>(data), n), cell);
+    return n;
+}
+
 void Note(EscpPrinter& p, std::uint8_t command) {
     std::string name = "ESC ";
     name += ByteName(command);
@@ -361,6 +375,10 @@ void FeedEscp(EscpPrinter& p, const std::uint8_t* data, std::size_t count) {
         switch (p.mode) {
         case EscpPrinter::Mode::Text:
             if (byte >= 0x20 && byte != 0x7F) {
+                if (const std::size_t taken = PrintAsciiSpan(p, data + i, count - i)) {
+                    i += taken;
+                    continue;
+                }
                 PrintByte(p, byte);
             } else if (byte == Esc) {
                 p.seqOffset = p.offset + i;

@@ -46,6 +46,7 @@ struct Page {
     int number = 1;
     double widthInches = 8.5, heightInches = 11.0; // the printer's page (PCL sizes, ESC/P length)
     bool landscape = false;
+    double originX = 180; // the printer's column 0 on the sheet
     std::vector<TextRun> runs;
     std::vector<GreyBand> bands;
     std::vector<double> lineYs;     // the baseline of every line the head stood on, in order

@@ -1,6 +1,7 @@
 #include "preview/print_head.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace preview {
@@ -11,7 +12,7 @@ bool ContinuesLastRun(const PrintHead& head, double cellWidth) {
     if (head.page.runs.empty()) return false;
     const TextRun& last = head.page.runs.back();
     return last.y == head.y && last.cellWidth == cellWidth && last.style == head.style &&
-           last.Right() == head.x;
+           std::fabs(last.Right() - head.x) < 0.01;
 }
 
 void Deliver(PrintHead& head) {
@@ -34,6 +35,8 @@ void PrintCharacter(PrintHead& head, std::string_view utf8, double cellWidth) {
         TextRun& last = head.page.runs.back();
         last.text += utf8;
         ++last.chars;
+        head.x = last.Right(); // no drift from adding up cells
+        return;
     } else if (!(utf8 == " " && !head.style.underline)) {
         if (head.page.runs.size() < MaxRunsPerPage) {
             TextRun run;
@@ -49,6 +52,24 @@ void PrintCharacter(PrintHead& head, std::string_view utf8, double cellWidth) {
         }
     }
     head.x += cellWidth;
+}
+
+void PrintAscii(PrintHead& head, std::string_view text, double cellWidth) {
+    std::size_t i = 0;
+    if (!ContinuesLastRun(head, cellWidth)) {
+        if (!head.style.underline)
+            for (; i < text.size() && text[i] == ' '; ++i) head.x += cellWidth;
+        if (i == text.size()) return;
+        PrintCharacter(head, text.substr(i++, 1), cellWidth);
+        if (!ContinuesLastRun(head, cellWidth)) { // the page had no room for another run
+            head.x += cellWidth * static_cast<double>(text.size() - i);
+            return;
+        }
+    }
+    TextRun& last = head.page.runs.back();
+    last.text.append(text.substr(i));
+    last.chars += text.size() - i;
+    head.x = last.Right();
 }
 
 void MoveToLine(PrintHead& head, double y) {
@@ -70,12 +91,14 @@ void EjectPage(PrintHead& head) {
     const int next = head.page.number + 1;
     const double width = head.page.widthInches, height = head.page.heightInches;
     const bool landscape = head.page.landscape;
+    const double originX = head.page.originX;
     Deliver(head);
     head.page = Page{};
     head.page.number = next;
     head.page.widthInches = width;
     head.page.heightInches = height;
     head.page.landscape = landscape;
+    head.page.originX = originX;
 }
 
 void FinishHead(PrintHead& head) {

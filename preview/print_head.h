@@ -22,6 +22,10 @@ void StartHead(PrintHead& head, PageSink sink, double widthInches, double height
 // head moves on by the cell. A blank starts no run of its own unless it is underlined.
 void PrintCharacter(PrintHead& head, std::string_view utf8, double cellWidth);
 
+// Printable ASCII characters (0x20 to 0x7E), each in a cell of cellWidth, as PrintCharacter
+// would print them one by one.
+void PrintAscii(PrintHead& head, std::string_view text, double cellWidth);
+
 // The head stands on the line whose baseline is y.
 void MoveToLine(PrintHead& head, double y);
 

@@ -32,7 +32,7 @@ std::string FormatUnknownCodes(const UnknownCodes& codes) {
                       static_cast<unsigned long long>(code.offset));
         out += place;
         for (char c : code.bytes) out += " " + ByteName(static_cast<std::uint8_t>(c));
-        out += " (" + std::to_string(code.guessedLength) + " bytes?)\n";
+        out += " (" + std::to_string(code.guessedLength) + (code.guessedLength == 1 ? " byte?)\n" : " bytes?)\n");
     }
     if (codes.count > codes.kept.size())
         out += "  ... and " + std::to_string(codes.count - codes.kept.size()) + " more\n";

@@ -1,5 +1,8 @@
 #include "tarnwick/output_blocks.h"
 
+#include <atomic>
+#include <csignal>
+
 #include "tarnwick/byte_buffer.h"
 #include "tarnwick/closing.h"
 
@@ -8,22 +11,27 @@ namespace tarnwick {
 namespace {
 
 ByteBuffer blocks[2];
-// Set while a write is under way, so that a signal's exit step does not write a block twice.
-volatile bool writing = false;
+// The output (1 or 2) whose bytes are being written, 0 when none: a signal's exit step leaves that
+// one alone (its write may already have gone out, so a second would repeat pages) and writes the
+// other output's block.
+volatile std::sig_atomic_t busyOutput = 0;
 
-bool WriteOut(int output, const void* bytes, std::size_t count) {
+// Writes count bytes to the output; a block that was written is emptied before the output counts
+// as idle again.
+bool WriteOut(int output, const void* bytes, std::size_t count, ByteBuffer* written = nullptr) {
     if (count == 0) return true;
-    writing = true;
+    busyOutput = output;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
     const bool ok = platform::WriteBytes(files.outputs[output - 1], bytes, count).Ok();
-    writing = false;
+    if (written != nullptr) written->Clear();
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    busyOutput = 0;
     return ok;
 }
 
 bool FlushBlock(int output) {
     ByteBuffer& block = blocks[output - 1];
-    const bool ok = WriteOut(output, block.Data(), block.Size());
-    block.Clear();
-    return ok;
+    return WriteOut(output, block.Data(), block.Size(), &block);
 }
 
 } // namespace
@@ -39,10 +47,13 @@ bool WriteOutputPage(int output, const std::uint8_t* bytes, std::size_t count) {
 }
 
 void CloseOutputsAtExit() {
-    if (writing) return;
-    (void)FlushOutputBlocks();
-    for (platform::DosFile& out : files.outputs)
-        if (out.IsOpen()) (void)platform::Close(out);
+    const int busy = busyOutput; // taken first: the writes below set it themselves
+    for (int output = 1; output <= 2; ++output) {
+        platform::DosFile& out = files.outputs[output - 1];
+        if (output == busy || !out.IsOpen()) continue;
+        (void)FlushBlock(output);
+        (void)platform::Close(out);
+    }
 }
 
 bool FlushOutputBlocks() {

@@ -17,7 +17,8 @@ bool WriteOutputPage(int output, const std::uint8_t* bytes, std::size_t count);
 // empty afterwards, so a second call writes nothing.
 bool FlushOutputBlocks();
 // The exit step for a run ended by a signal: the finished pages in the blocks are written and
-// the outputs closed (nothing happens once the closing routines have closed them).
+// the outputs closed (nothing happens once the closing routines have closed them). An output
+// caught in the middle of a write is left as that write leaves it; the other is still written.
 void CloseOutputsAtExit();
 
 } // namespace tarnwick

@@ -1,5 +1,6 @@
 #include "tarnwick/split_file.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/file_identity.h"
@@ -31,7 +32,10 @@ bool WritePage(void*, int output, const std::uint8_t* bytes, std::size_t count) 
 void ShowPageCount(void*, int output, int count, const std::string& status) {
     if (!HasTerminal()) return;
     const int t = band.Top;
-    BandText(toolkit::NumText(count, 4), output == 1 ? t + 2 : t + 3, 5, toolkit::PlainAttr());
+    // Width 4 from column 5; a longer count grows to the left, so "pages" keeps its blank.
+    const std::string shown = toolkit::NumText(count, 4);
+    BandText(shown, output == 1 ? t + 2 : t + 3, std::max(2, 9 - static_cast<int>(shown.size())),
+             toolkit::PlainAttr());
     if (status != shownStatus) {
         shownStatus = status;
         BandTextEndingAt77(status, t + 1, toolkit::PlainAttr());

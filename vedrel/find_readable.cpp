@@ -15,9 +15,12 @@ enum class Candidate { Readable, Missing, Refused };
 Candidate Check(const std::string& name) {
     if (platform::IsSpecialFile(name)) return Candidate::Refused;
     switch (toolkit::CheckReadable(name).outcome) {
-    case toolkit::PathSearchResult::Found: return Candidate::Readable;
-    case toolkit::PathSearchResult::Missing: return Candidate::Missing;
-    case toolkit::PathSearchResult::Unreadable: break;
+    case toolkit::PathSearchResult::Found:
+        return Candidate::Readable;
+    case toolkit::PathSearchResult::Missing:
+        return Candidate::Missing;
+    case toolkit::PathSearchResult::Unreadable:
+        break;
     }
     return Candidate::Refused;
 }

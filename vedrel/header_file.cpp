@@ -192,8 +192,7 @@ void TakeDirectives(std::string& line, std::string_view tag, const Take& take) {
 }
 
 // Takes the header, then the footer directives of line and hands each to take with its block.
-template <typename Take>
-void TakeLineDirectives(std::string& line, const Take& take) {
+template <typename Take> void TakeLineDirectives(std::string& line, const Take& take) {
     TakeDirectives(line, "{.H", [&](std::string_view d) { take(d, HeaderBlock); });
     TakeDirectives(line, "{.F", [&](std::string_view d) { take(d, FooterBlock); });
 }

@@ -28,15 +28,22 @@ std::string_view WithoutTrailing(std::string_view s) {
     return s;
 }
 
-void Emit(std::string_view bytes) {
-    if (bytes.empty()) return;
-    OutputWrite(bytes);
-    const char last = bytes.back();
+void NoteLastByte(char last) {
     atLineStart = last == '\n' || last == '\r' || last == '\f';
 }
 
-void EmitWithMargin(std::string_view bytes) {
+void MarginAtLineStart() {
     if (atLineStart && !engine.MarginText.empty()) OutputWrite(engine.MarginText);
+}
+
+void Emit(std::string_view bytes) {
+    if (bytes.empty()) return;
+    OutputWrite(bytes);
+    NoteLastByte(bytes.back());
+}
+
+void EmitWithMargin(std::string_view bytes) {
+    MarginAtLineStart();
     Emit(bytes);
 }
 
@@ -56,10 +63,9 @@ void WriteParts(std::string_view text, std::string_view ending, bool holdsCr = t
         text.remove_prefix(cr + 1);
     }
     if (!text.empty()) {
-        if (atLineStart && !engine.MarginText.empty()) OutputWrite(engine.MarginText);
+        MarginAtLineStart();
         OutputWrite(text, ending);
-        const char last = ending.empty() ? text.back() : ending.back();
-        atLineStart = last == '\n' || last == '\r' || last == '\f';
+        NoteLastByte(ending.empty() ? text.back() : ending.back());
     } else if (!ending.empty()) {
         EmitWithMargin(ending);
     }
@@ -74,6 +80,21 @@ void WriteComposed(Block block, int variant, int lines) {
         else
             WriteLine(ComposeLine(line));
     }
+}
+
+// The empty line that opens a header or a footer. A write error found by then ends the page
+// loop (OutputOK false) before the block's lines are composed.
+bool OpenBlockLines() {
+    WriteLine("");
+    engine.OutputOK = !OutputFailed();
+    return engine.OutputOK;
+}
+
+// The lines of block on this page; after the first page of a file the later pages' count holds.
+void WriteBlockLines(Block block, std::int16_t& lineCount) {
+    const int variant = engine.FirstPageOfFile ? 0 : 1;
+    WriteComposed(block, variant, lineCount);
+    if (variant == 0) lineCount = CountLines(block, 1);
 }
 
 } // namespace
@@ -97,33 +118,18 @@ void WriteText(std::string_view s, bool holdsCr) {
 }
 
 void WriteHeader() {
-    WriteLine("");
-    if (OutputFailed()) {
-        engine.OutputOK = false;
-        return;
-    }
-    const int variant = engine.FirstPageOfFile ? 0 : 1;
-    WriteComposed(HeaderBlock, variant, engine.HeaderLines);
+    if (!OpenBlockLines()) return;
+    WriteBlockLines(HeaderBlock, engine.HeaderLines);
     if (!page.BlockHeaderLoaded) {
         WriteLine("");
-    } else if (page.BlockHeaderEveryPage || variant == 1) {
+    } else if (page.BlockHeaderEveryPage || !engine.FirstPageOfFile) {
         for (const std::string& line : page.BlockHeader)
             WriteLine(line);
     }
-    engine.OutputOK = true;
-    if (variant == 0) engine.HeaderLines = CountLines(HeaderBlock, 1);
 }
 
 void WriteFooter() {
-    WriteLine("");
-    if (OutputFailed()) {
-        engine.OutputOK = false;
-        return;
-    }
-    const int variant = engine.FirstPageOfFile ? 0 : 1;
-    WriteComposed(FooterBlock, variant, engine.FooterLines);
-    engine.OutputOK = true;
-    if (variant == 0) engine.FooterLines = CountLines(FooterBlock, 1);
+    if (OpenBlockLines()) WriteBlockLines(FooterBlock, engine.FooterLines);
 }
 
 void EndPage() {

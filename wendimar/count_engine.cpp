@@ -14,10 +14,11 @@ static_assert(LF < PlainFloor && FF < PlainFloor && CR < PlainFloor && TAB < Pla
               BS < PlainFloor && CtrlZ < PlainFloor);
 
 // One tab stop further: with r = x mod width, r = 1 jumps width + 1, else to the next stop.
-// A width that is a power of two takes its remainder with a mask instead of a division.
+// A width that is a power of two takes its remainder with a mask instead of a division, and
+// the r = 1 case is arithmetic, not a branch that tabs at random places would mispredict.
 inline std::uint64_t TabStep(std::uint64_t x, std::uint64_t width, std::uint64_t powerMask) {
     const std::uint64_t r = powerMask != 0 || width == 1 ? x & powerMask : x % width;
-    return r == 1 ? x + width + 1 : x + width - r;
+    return x + width - r + 2 * static_cast<std::uint64_t>(r == 1);
 }
 
 inline std::uint64_t CeilDiv(std::uint64_t a, std::uint64_t b) {
@@ -171,6 +172,7 @@ template <bool Polled> bool CountEngine::Scan(const unsigned char* data, std::si
     };
 
     const std::uint64_t base = position_;
+    const std::uint64_t tabWidth = tabWidth_, tabMask = tabMask_;
     const unsigned char* const end = data + size;
     const unsigned char* chunk = data;
     const unsigned char* stop = nullptr; // the line feed at which the poll asked to stop
@@ -221,8 +223,8 @@ template <bool Polled> bool CountEngine::Scan(const unsigned char* data, std::si
             } else if (chunk[at] == TAB) {
                 hasTabs = true;
                 lineUnfinished = true;
-                col = TabStep(col, tabWidth_, tabMask_);
-                if (atLineStart) margin = TabStep(margin, tabWidth_, tabMask_);
+                col = TabStep(col, tabWidth, tabMask);
+                if (atLineStart) margin = TabStep(margin, tabWidth, tabMask);
             } else {
                 writeBack();
                 RareControl(s, chunk[at], here);

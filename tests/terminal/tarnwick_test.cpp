@@ -1,11 +1,14 @@
 // Tarnwick on a real terminal: the band and every dialog (file name asked again, page length,
 // margins with "Impossible margins!", reversal with its warning, the header width), Ctrl+Enter in
 // both of its forms, Esc at the first question, Ctrl-C and Esc while splitting (whole pages kept,
-// exit 0, terminal restored), and Korvan's colour recording reaching a copy of tarnwick, which
-// then draws its band in the recorded colours.
+// exit 0, terminal restored), SIGTERM while splitting (every finished page in its file), and
+// Korvan's colour recording reaching a copy of tarnwick, which then draws its band in the
+// recorded colours.
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 
 #include "tests/terminal/harness.h"
 #include "tests/terminal/keys.h"
@@ -186,6 +189,29 @@ TEST(Tarnwick, EscAtTheFileNameIsNothingVenture) {
     EXPECT_TRUE(term.TerminalRestored());
 }
 
+// A FIFO or a folder is no file to split: it is reported like a missing one and asked for again,
+// never opened (a FIFO would hold the run at its open).
+TEST(Tarnwick, AFifoOrAFolderIsAskedForAgain) {
+    ScratchDirectory dir;
+    ASSERT_EQ(::mkfifo((dir.Path() + "/pipe").c_str(), 0600), 0);
+    fs::create_directory(dir.Path() + "/notes");
+    dir.WriteFile("DOC.TXT", Document());
+    TestTerminal term;
+    ASSERT_TRUE(StartTarnwick(term, dir.Path(), {"pipe", "/L60", "/M0,80,80", "/R0"}));
+    ASSERT_TRUE(term.WaitForText("Can't find PIPE"));
+    ASSERT_TRUE(term.WaitForText("Split what file:"));
+    ASSERT_TRUE(term.WaitQuiet());
+    ASSERT_TRUE(term.Type("notes"));
+    ASSERT_TRUE(term.Press(Key::Enter));
+    ASSERT_TRUE(term.WaitForText("Can't find NOTES"));
+    ASSERT_TRUE(term.WaitQuiet());
+    ASSERT_TRUE(term.Type("doc.txt"));
+    ASSERT_TRUE(term.Press(Key::Enter));
+    EXPECT_EQ(term.WaitExit(), ExitStatus::Code(0));
+    EXPECT_TRUE(term.TerminalRestored());
+    EXPECT_EQ(ReadAll(dir.Path() + "/doc.odd"), "Left head          Right 1\r\nodd text\r\n\f");
+}
+
 // Esc at the page length and in the margin dialog ends the run as at the file name; in the
 // reversal dialog it backs out, and with nothing to reverse the dialog starts again.
 TEST(Tarnwick, EscInTheDialogs) {
@@ -238,26 +264,31 @@ TEST(Tarnwick, EscInTheDialogs) {
 }
 
 // Started lower on the screen, the band takes the five rows from the one above the cursor (where
-// the command was typed); at the bottom the screen scrolls to make room.
+// the command was typed); at the bottom the screen scrolls to make room, on 25, 43 and 50 rows.
 TEST(Tarnwick, TheBandStandsBelowWhatWasOnTheScreen) {
+    struct Case {
+        int rows, lines, top;
+    };
+    const Case cases[] = {{25, 10, 10}, {25, 30, 20}, {43, 60, 38}, {50, 60, 45}};
     ScratchDirectory dir;
-    for (int lines : {10, 30}) {
-        SCOPED_TRACE(lines);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rows) + " rows, " + std::to_string(c.lines) + " lines");
         TestTerminal term;
-        const std::string command = "i=0; while [ $i -lt " + std::to_string(lines) +
+        const std::string command = "i=0; while [ $i -lt " + std::to_string(c.lines) +
                                     " ]; do i=$((i+1)); echo \"shell line $i\"; done; exec '" +
                                     ProgramPath("tarnwick") + "'";
-        ASSERT_TRUE(
-            term.Start({.program = "/bin/sh", .args = {"-c", command}, .directory = dir.Path()}));
+        ASSERT_TRUE(term.Start({.program = "/bin/sh",
+                                .args = {"-c", command},
+                                .directory = dir.Path(),
+                                .rows = c.rows}));
         ASSERT_TRUE(term.WaitForText("Split what file:"));
         ASSERT_TRUE(term.WaitQuiet());
-        const int top = lines == 10 ? 10 : 20;
-        EXPECT_EQ(term.TextAt(top, 3, 15), " Tarnwick 2.23 ");
-        EXPECT_EQ(term.TextAt(top + 1, 3, 17), "Split what file: ");
-        EXPECT_EQ(term.RowText(top - 1), "shell line " + std::to_string(lines - 1));
+        EXPECT_EQ(term.TextAt(c.top, 3, 15), " Tarnwick 2.23 ");
+        EXPECT_EQ(term.TextAt(c.top + 1, 3, 17), "Split what file: ");
+        EXPECT_EQ(term.RowText(c.top - 1), "shell line " + std::to_string(c.lines - 1));
         ASSERT_TRUE(term.Type(Key::Esc));
         EXPECT_EQ(term.WaitExit(), ExitStatus::Code(0));
-        EXPECT_EQ(term.TextAt(top + 2, 50, 29), "Nothing venture, nothing win.");
+        EXPECT_EQ(term.TextAt(c.top + 2, 50, 29), "Nothing venture, nothing win.");
     }
 }
 
@@ -288,6 +319,71 @@ TEST(Tarnwick, CtrlCWhileSplittingStops) {
 
 TEST(Tarnwick, EscWhileSplittingStops) {
     StopWhileSplitting(Key::Esc);
+}
+
+// Page counts of five digits grow to the left and keep the blank before "pages".
+TEST(Tarnwick, FiveDigitPageCountsKeepTheirBlank) {
+    ScratchDirectory dir;
+    std::string text;
+    for (int page = 0; page < 20001; ++page)
+        text += "x\r\n\f";
+    dir.WriteFile("MANY.TXT", text);
+    TestTerminal term;
+    ASSERT_TRUE(StartTarnwick(term, dir.Path(), {"many.txt", "/M0,80,80", "/R0"}));
+    EXPECT_EQ(term.WaitExit(), ExitStatus::Code(0));
+    EXPECT_EQ(term.TextAt(3, 1, 29), "\u2502  10001 pages into MANY.ODD.");
+    EXPECT_EQ(term.TextAt(4, 1, 29), "\u2502  10001 pages into MANY.EVN."); // the blank page too
+}
+
+// Pages of 60 lines that each say which page they are on, all of one size, each ended by a form
+// feed.
+std::string NumberedPage(int page) {
+    std::string number = std::to_string(page);
+    number.insert(0, 6 - number.size(), '0');
+    const std::string line = "page " + number + " " + std::string(60, 'x') + "\r\n";
+    std::string text;
+    for (int i = 0; i < 60; ++i)
+        text += line;
+    return text + "\f";
+}
+
+// A signal in the middle of a split: the pages finished by then (those still waiting in the output
+// blocks included) are in both files, whole and in order, and the terminal is given back as it was.
+TEST(Tarnwick, SigtermWhileSplittingKeepsTheFinishedPages) {
+    constexpr int Pages = 8000;
+    ScratchDirectory dir;
+    {
+        std::string document;
+        for (int page = 1; page <= Pages; ++page)
+            document += NumberedPage(page);
+        dir.WriteFile("BIG.TXT", document);
+    }
+    TestTerminal term;
+    ASSERT_TRUE(StartTarnwick(term, dir.Path(), {"big.txt", "/M0,80,80", "/R0"}));
+    auto oddPagesShown = [&] {
+        const std::string count = Trimmed(term, 3).substr(0, 4);
+        return count.empty() || count[0] < '0' || count[0] > '9' ? 0 : std::stoi(count);
+    };
+    ASSERT_TRUE(term.WaitUntil([&] { return oddPagesShown() >= 20; }, "20 odd pages written"));
+    term.SendSignal(SIGTERM);
+    EXPECT_EQ(term.WaitExit(), ExitStatus::Signal(SIGTERM));
+    EXPECT_TRUE(term.TerminalRestored());
+    const std::string odd = ReadAll(dir.Path() + "/big.odd");
+    const std::string even = ReadAll(dir.Path() + "/big.evn");
+    const std::size_t pageSize = NumberedPage(1).size();
+    ASSERT_LT(odd.size() / pageSize, std::size_t{Pages / 2}) << "the split ran to its end";
+    const int oddPages = static_cast<int>(odd.size() / pageSize);
+    const int evenPages = static_cast<int>(even.size() / pageSize);
+    // Every page counted on the band is in its file, and the two files are at most a page apart.
+    EXPECT_GE(oddPages, oddPagesShown());
+    EXPECT_TRUE(oddPages == evenPages || oddPages == evenPages + 1) << oddPages << " " << evenPages;
+    std::string oddWanted, evenWanted;
+    for (int i = 0; i < oddPages; ++i)
+        oddWanted += NumberedPage(2 * i + 1);
+    for (int i = 0; i < evenPages; ++i)
+        evenWanted += NumberedPage(2 * i + 2);
+    EXPECT_TRUE(odd == oddWanted) << "the odd file is not pages 1, 3 ... " << 2 * oddPages - 1;
+    EXPECT_TRUE(even == evenWanted) << "the even file is not pages 2, 4 ... " << 2 * evenPages;
 }
 
 // Korvan records the colours into TARNWICK.EXE (the extensionless tarnwick beside it), and that

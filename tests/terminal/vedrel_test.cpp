@@ -24,6 +24,17 @@ testing::AssertionResult ClosingMessage(const TestTerminal& term, int boxTop,
            << term.ScreenDump();
 }
 
+// The run ends with exit code `code` and `message` as its closing message.
+testing::AssertionResult EndsWith(TestTerminal& term, int code, std::string_view message,
+                                  int boxTop = 1) {
+    const ExitStatus status = term.WaitExit();
+    if (status != ExitStatus::Code(code))
+        return testing::AssertionFailure()
+               << "ended with " << status.ToString() << ", not exit code " << code << "\n"
+               << term.ScreenDump();
+    return ClosingMessage(term, boxTop, message);
+}
+
 struct VedrelRun {
     ScratchDirectory dir;
     TestTerminal term;
@@ -35,6 +46,26 @@ struct VedrelRun {
                            .directory = dir.Path()});
     }
 };
+
+TEST(Vedrel, BatchModeDrawsTheBoxToo) {
+    // On a taller screen, with the cursor on its last row: the box scrolls into place there.
+    VedrelRun run;
+    run.dir.WriteFile("CH1.TXT", ShortText);
+    const std::string script =
+        "i=0; while [ $i -lt 60 ]; do echo line $i; i=$((i+1)); done; exec '" +
+        ProgramPath("vedrel") + "' ch1.txt out.txt DEFAULT BATCHMODE";
+    TestTerminal& term = run.term;
+    ASSERT_TRUE(term.Start(
+        {.program = "/bin/sh", .args = {"-c", script}, .directory = run.dir.Path(), .rows = 43}));
+    EXPECT_TRUE(EndsWith(term, 0, "Done.", 37));
+    EXPECT_EQ(term.FindText("Vedrel 3.22"), (Position{37, 4}));
+    EXPECT_EQ(term.RowText(36), "line 58");
+    EXPECT_EQ(term.FindText("Paginating:  CH1.TXT"), (Position{38, 2}));
+    EXPECT_EQ(term.FindText("Into:        OUT.TXT"), (Position{39, 2}));
+    EXPECT_EQ(term.FindText("Header:      Default"), (Position{40, 2}));
+    EXPECT_TRUE(term.FindText("Pages:     1"));
+    EXPECT_TRUE(term.TerminalRestored());
+}
 
 TEST(Vedrel, FileQuestionsCheckNamesAndTheRunEndsWithDone) {
     VedrelRun run;
@@ -74,8 +105,7 @@ TEST(Vedrel, FileQuestionsCheckNamesAndTheRunEndsWithDone) {
     ASSERT_TRUE(term.WaitForText("Press <CR> to do it, <Esc> to quit."));
     EXPECT_TRUE(term.FindText("Header:      Default"));
     ASSERT_TRUE(term.Type(Key::Enter));
-    EXPECT_EQ(term.WaitExit(), ExitStatus::Code(0));
-    EXPECT_TRUE(ClosingMessage(term, 1, "Done."));
+    EXPECT_TRUE(EndsWith(term, 0, "Done."));
     EXPECT_TRUE(term.FindText("Header:      Default"));
     EXPECT_TRUE(term.FindText("Files:     1"));
     EXPECT_TRUE(term.FindText("Pages:     1"));
@@ -102,8 +132,7 @@ TEST(Vedrel, TheBoxStandsBelowTheShellsLinesAndEscDeclines) {
     EXPECT_EQ(title->row, 19);
     EXPECT_EQ(term.RowText(18), "line 28");
     ASSERT_TRUE(term.Type(Key::Esc));
-    EXPECT_EQ(term.WaitExit(), ExitStatus::Code(1));
-    EXPECT_TRUE(ClosingMessage(term, 19, "Nothing venture, nothing win."));
+    EXPECT_TRUE(EndsWith(term, 1, "Nothing venture, nothing win.", 19));
     EXPECT_TRUE(term.TerminalRestored());
 }
 
@@ -132,8 +161,7 @@ TEST(Vedrel, HeaderDialogAcceptsTheFoundFileOrTakesATypedName) {
         } else {
             ASSERT_TRUE(term.Press("\r"));
         }
-        EXPECT_EQ(term.WaitExit(), ExitStatus::Code(0));
-        EXPECT_TRUE(ClosingMessage(term, 1, "Done."));
+        EXPECT_TRUE(EndsWith(term, 0, "Done."));
         const std::string out = run.dir.ReadFile("out.txt");
         EXPECT_NE(out.find(typeName ? "From mine.hdr" : "From vedrel.hdr"), std::string::npos)
             << out;
@@ -155,8 +183,7 @@ TEST(Vedrel, HeaderDialogNoneClearedOrEsc) {
         ASSERT_TRUE(term.WaitForText("<CR> accepts this"));
         ASSERT_TRUE(term.WaitQuiet());
         ASSERT_TRUE(term.Type(answer));
-        EXPECT_EQ(term.WaitExit(), ExitStatus::Code(none ? 0 : 1));
-        EXPECT_TRUE(ClosingMessage(term, 1, none ? "Done." : "Nothing venture, nothing win."));
+        EXPECT_TRUE(EndsWith(term, none ? 0 : 1, none ? "Done." : "Nothing venture, nothing win."));
         if (none) {
             EXPECT_TRUE(term.FindText("Header:      None"));
             EXPECT_EQ(run.dir.ReadFile("out.txt"), "\r\n\r\nHello\r\nWorld\r\n\f");
@@ -202,8 +229,7 @@ TEST(Vedrel, QuitNowYesDeclines) {
     ASSERT_TRUE(term.Press(Key::Esc, Milliseconds(300)));
     ASSERT_TRUE(term.WaitForText(" Quit now? "));
     ASSERT_TRUE(term.Type("Y"));
-    EXPECT_EQ(term.WaitExit(), ExitStatus::Code(1));
-    EXPECT_TRUE(ClosingMessage(term, 1, "Nothing venture, nothing win."));
+    EXPECT_TRUE(EndsWith(term, 1, "Nothing venture, nothing win."));
 }
 
 TEST(Vedrel, StartConfirmationForAHeaderFoundAlongThePath) {
@@ -223,8 +249,7 @@ TEST(Vedrel, StartConfirmationForAHeaderFoundAlongThePath) {
         ASSERT_TRUE(term.Press("q"));
         ASSERT_TRUE(term.Type(key));
         const bool go = key == Key::Enter;
-        EXPECT_EQ(term.WaitExit(), ExitStatus::Code(go ? 0 : 1));
-        EXPECT_TRUE(ClosingMessage(term, 1, go ? "Done." : "Nothing venture, nothing win."));
+        EXPECT_TRUE(EndsWith(term, go ? 0 : 1, go ? "Done." : "Nothing venture, nothing win."));
         EXPECT_EQ(run.dir.ReadFile("out.txt").find("Far away") != std::string::npos, go);
     }
 }
@@ -254,8 +279,7 @@ TEST(Vedrel, AListOrAWildcardTypedAtThePrompt) {
             EXPECT_TRUE(term.FindText("Paginate files from BOOK.LST Header:      None"));
         }
         ASSERT_TRUE(term.Type(Key::Enter));
-        EXPECT_EQ(term.WaitExit(), ExitStatus::Code(0));
-        EXPECT_TRUE(ClosingMessage(term, 1, "Done."));
+        EXPECT_TRUE(EndsWith(term, 0, "Done."));
         EXPECT_TRUE(term.FindText("Files:     2"));
         const std::string out = run.dir.ReadFile("book.out");
         EXPECT_NE(out.find("One\r\n\f"), std::string::npos);
@@ -280,8 +304,7 @@ TEST(Vedrel, AListFoundAlongThePathIsConfirmedBeforeTheStart) {
     EXPECT_EQ(term.FindText(shown), (Position{4, 2})) << term.ScreenDump();
     EXPECT_EQ(term.TextAt(4, 1, 1), "│");
     ASSERT_TRUE(term.Type(Key::Esc));
-    EXPECT_EQ(term.WaitExit(), ExitStatus::Code(1));
-    EXPECT_TRUE(ClosingMessage(term, 1, "Nothing venture, nothing win."));
+    EXPECT_TRUE(EndsWith(term, 1, "Nothing venture, nothing win."));
 }
 
 TEST(Vedrel, ListLineNamingNoFileAsksToGoOn) {
@@ -299,8 +322,7 @@ TEST(Vedrel, ListLineNamingNoFileAsksToGoOn) {
         EXPECT_TRUE(term.FindText("Getting files from BOOK.LST"));
         ASSERT_TRUE(term.Type(key));
         const bool go = key == Key::Enter;
-        EXPECT_EQ(term.WaitExit(), ExitStatus::Code(go ? 0 : 1));
-        EXPECT_TRUE(ClosingMessage(term, 1, go ? "Done." : "OK, quitting here."));
+        EXPECT_TRUE(EndsWith(term, go ? 0 : 1, go ? "Done." : "OK, quitting here."));
         if (go) {
             EXPECT_NE(run.dir.ReadFile("out.txt").find("Hello"), std::string::npos);
         }
@@ -322,8 +344,7 @@ TEST(Vedrel, EscOrCtrlCWhilePagesAreMadeStopsWithWhatWasWritten) {
         ASSERT_TRUE(term.WaitQuiet());
         // The stop key typed ahead of the pages: the engine finds it at its first look.
         ASSERT_TRUE(term.Type("Anne\r" + key));
-        EXPECT_EQ(term.WaitExit(), ExitStatus::Code(0));
-        EXPECT_TRUE(ClosingMessage(term, 1, "You said stop."));
+        EXPECT_TRUE(EndsWith(term, 0, "You said stop."));
         EXPECT_TRUE(term.TerminalRestored());
         const std::string out = run.dir.ReadFile("out.txt");
         EXPECT_NE(out.find("\r\nAnne\r\n"), std::string::npos);

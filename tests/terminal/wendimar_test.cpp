@@ -267,9 +267,9 @@ bool UnderAddressSanitizer() {
 
 TEST(Wendimar, APageListBeyondTheAddressSpaceIsCutShortNotAborted) {
     if (UnderAddressSanitizer()) GTEST_SKIP() << "the address sanitizer needs more address space than this allows";
-    // A million pages: their records alone fill the 24 MB the run may have.
+    // Four million pages: their records, packed as they are, overfill the 24 MB the run may have.
     ScratchDirectory dir;
-    dir.WriteFile("FF.TXT", std::string(1000000, '\f'));
+    dir.WriteFile("FF.TXT", std::string(4000000, '\f'));
     const std::string script = "ulimit -v 24000 && '" + ProgramPath("wendimar") +
                                "' FF.TXT /V >/dev/null 2>err.txt; echo \"status $?\"";
     TestTerminal term;

@@ -142,7 +142,11 @@ class PtyChild {
 };
 
 inline bool IsRaw(const termios& modes) {
-    return (modes.c_lflag & (ECHO | ICANON | ISIG | IEXTEN)) == 0 && (modes.c_iflag & (IXON | ICRNL)) == 0;
+    // Signals from keys may stay on for the suspend key only.
+    const bool noSignalKeys = (modes.c_lflag & ISIG) == 0 ||
+                              (modes.c_cc[VINTR] == _POSIX_VDISABLE && modes.c_cc[VQUIT] == _POSIX_VDISABLE);
+    return (modes.c_lflag & (ECHO | ICANON | IEXTEN)) == 0 && noSignalKeys &&
+           (modes.c_iflag & (IXON | ICRNL)) == 0;
 }
 inline bool IsCooked(const termios& modes) {
     return (modes.c_lflag & (ECHO | ICANON | ISIG)) == (ECHO | ICANON | ISIG);

@@ -1,0 +1,37 @@
+// PATH search over an arbitrary PATH and name (separated by a NUL byte): NextPathDir always
+// moves on and ends, BareName is the name's last part, and FindOnPath ends with a name.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "toolkit/path_search.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(bytes), size);
+    const std::size_t split = text.find('\0');
+    std::string path(text.substr(0, split));
+    const std::string name(split == std::string_view::npos ? "x" : text.substr(split + 1));
+
+    std::string left = path;
+    for (int steps = 0; !left.empty(); ++steps) {
+        const std::size_t before = left.size();
+        const std::string dir = toolkit::NextPathDir(left);
+        if (dir.empty() || dir.back() != '\\') std::abort();
+        if (left.size() >= before || steps > static_cast<int>(path.size())) std::abort();
+    }
+    if (toolkit::NextPathDir(left) != "\\") std::abort();
+
+    const std::string_view bare = toolkit::BareName(name);
+    if (!std::string_view(name).ends_with(bare)) std::abort();
+    if (bare.find_first_of("\\/:") != std::string_view::npos) std::abort();
+
+    ::setenv("PATH", path.substr(0, path.find('\0')).c_str(), 1);
+    std::string found = name;
+    (void)toolkit::FindOnPath(found);
+    std::string readable = name;
+    (void)toolkit::FindReadableOnPath(readable);
+    ::setenv("PATH", "/usr/bin:/bin", 1);
+    return 0;
+}
