@@ -44,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     korvan::EnvInfo info;
     korvan::AllocEnv(info, blockSize);
     if (info.Seg == nullptr) return 0;
-    std::memcpy(info.Seg, rest.data(), std::min(rest.size(), blockSize));
+    // An empty view may have no data pointer, which memcpy must not be given.
+    if (!rest.empty()) std::memcpy(info.Seg, rest.data(), std::min(rest.size(), blockSize));
 
     const std::size_t used = korvan::EnvUsed(info);
     Check(used < info.Size);

@@ -1,6 +1,7 @@
 // Korvan's command-line parser over arbitrary argument vectors (arguments separated by NUL
 // bytes, any length, any bytes), and what each instruction argument would send with the
 // bundled kind of printer data.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,8 +11,10 @@
 
 #include "korvan/command_codes.h"
 #include "korvan/command_line.h"
+#include "platform/host_file.h"
 #include "printerdata/loader.h"
 #include "printerdata/printer_data.h"
+#include "toolkit/strings.h"
 
 namespace {
 
@@ -56,7 +59,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     korvan::CommandLine line;
     const bool found = korvan::ParseCommandLine(args, line);
     if (found != !line.CommandList.empty()) std::abort();
-    if (line.DataFileName.empty() || line.DataFileName.size() > korvan::ArgumentMax) std::abort();
+    if (line.DataFileName.empty()) std::abort();
+    const auto first = std::find_if(args.begin(), args.end(),
+                                    [](const std::string& arg) { return !arg.empty(); });
+    if (first != args.end() && platform::IsHostPathWord(*first)) {
+        // A host path is kept whole, so it still names the file the user meant.
+        if (!line.DataFileName.starts_with(toolkit::UpperCase(*first)) ||
+            line.DataFileName.size() > first->size() + 4)
+            std::abort();
+    } else if (line.DataFileName.size() > korvan::ArgumentMax) {
+        std::abort();
+    }
     for (korvan::CommandEntry& entry : line.CommandList) {
         if (entry.Key.size() != 2 || entry.Param.size() > korvan::ParamMax) std::abort();
         const korvan::EntryPlan plan = korvan::PlanEntry(entry, LoadedData());

@@ -1,8 +1,10 @@
 // Every screen writer with arbitrary strings, positions, widths and styles, on every adapter:
 // nothing may read or write outside the screen buffer or text memory, and the renderer must
 // turn whatever text memory holds into bytes within its frame bound.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "platform/screen_output.h"
@@ -19,10 +21,12 @@ struct Input {
         --size;
         return *data++;
     }
-    int Number() { // mostly on the screen, sometimes far off it
+    int Number() { // mostly on the screen, sometimes far off it, up to the ends of int
         const std::uint8_t kind = Byte();
-        const int value = static_cast<std::int8_t>(Byte());
-        return kind < 200 ? value : kind < 230 ? value * 1000 : value * 100000000;
+        const long long value = static_cast<std::int8_t>(Byte());
+        const long long far = kind < 200 ? value : kind < 230 ? value * 1000 : value * 100000000;
+        return static_cast<int>(std::clamp<long long>(far, std::numeric_limits<int>::min(),
+                                                      std::numeric_limits<int>::max()));
     }
     std::string Text() {
         const std::size_t length = Byte();

@@ -31,7 +31,8 @@ struct CommandLine {
 // Reads all arguments (each upper-cased, letters a-z only, and cut to 80 characters; an empty
 // argument, which a DOS command line cannot hold, is passed over). An argument 1 that does not
 // begin with "+", "-" or "/" names the data file (".DAT" added to its first 8 characters when
-// it has no "."). After it, "+XY"/"-XY" arguments are appended to CommandList, "/Q" sets
+// it has no "."); a first argument that is a host path is the data file whole, never cut
+// (HostDataFileNameOf). After it, "+XY"/"-XY" arguments are appended to CommandList, "/Q" sets
 // Quiet, anything else is ignored. True when at least one instruction argument was found;
 // without arguments nothing changes.
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& line);

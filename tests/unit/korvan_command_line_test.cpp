@@ -99,6 +99,18 @@ TEST(KorvanCommandLine, LongArgumentsAreCut) {
     EXPECT_EQ(named.DataFileName, std::string(70, 'A') + ".DAT" + std::string(6, 'B'));
 }
 
+TEST(KorvanCommandLine, HostPathIsTheDataFileWhole) {
+    // A first word that names a folder before a "/" is a path: neither cut to 80 (nor 8) nor
+    // read as options, since a cut path would open another file.
+    const std::string tail(200, 'p');
+    CommandLine line;
+    ASSERT_TRUE(ParseCommandLine({"/tmp/" + tail, "+BO"}, line));
+    EXPECT_EQ(line.DataFileName, "/TMP/" + std::string(200, 'P') + ".DAT");
+    CommandLine named;
+    ASSERT_FALSE(ParseCommandLine({"/./" + tail + ".prn"}, named));
+    EXPECT_EQ(named.DataFileName, "/./" + std::string(200, 'P') + ".PRN");
+}
+
 TEST(KorvanCommandLine, NumberParameterIsItsValueModulo256) {
     EXPECT_EQ(korvan::ParamByte(""), 0);
     EXPECT_EQ(korvan::ParamByte("10"), 10);
