@@ -7,10 +7,10 @@
 #include "dobbrin/arguments.h"
 #include "dobbrin/run_state.h"
 #include "dobbrin/stop_program.h"
-#include "korvan/printer_writers.h"
 #include "platform/device.h"
 #include "platform/host_file.h"
 #include "platform/printer_port.h"
+#include "printerdata/printer_writers.h"
 
 namespace dobbrin {
 
@@ -147,7 +147,7 @@ void WriteOutput(const char* bytes, std::size_t n) {
         return;
     case OutMode::DosPrinter: {
         std::size_t count = n;
-        if (!korvan::DosPrinterWrite(reinterpret_cast<const std::uint8_t*>(bytes), count) ||
+        if (!printerdata::DosPrinterWrite(reinterpret_cast<const std::uint8_t*>(bytes), count) ||
             count != n)
             PrintingInterrupted();
         return;
@@ -155,8 +155,8 @@ void WriteOutput(const char* bytes, std::size_t n) {
     case OutMode::BiosPort: {
         std::size_t count = n;
         bool ok = true;
-        korvan::BiosPrinterWrite(run.PortNo, reinterpret_cast<const std::uint8_t*>(bytes), count,
-                                 ok);
+        printerdata::BiosPrinterWrite(run.PortNo, reinterpret_cast<const std::uint8_t*>(bytes),
+                                      count, ok);
         if (!ok) PrintingInterrupted();
         return;
     }

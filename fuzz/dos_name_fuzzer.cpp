@@ -16,7 +16,8 @@ namespace {
 
 const std::string& DriveD() {
     static const std::string root = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "platen-fuzz-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "platen-fuzz-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) std::abort();
         const std::filesystem::path dir = std::filesystem::canonical(pattern);
         std::filesystem::create_directories(dir / "Docs" / "Old Letters");

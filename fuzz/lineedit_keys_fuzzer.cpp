@@ -25,12 +25,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const std::uint8_t flags = bytes[1];
     toolkit::CharSet allowed;
     switch (bytes[2] % 4) {
-    case 0: break; // empty: every character but the terminators
-    case 1: allowed = toolkit::CharsOf("0123456789ABCDEFabcdef"); break;
-    case 2: allowed = toolkit::CharRange(32, 126); break;
-    default: allowed = toolkit::CharRange(bytes[2], 255); break;
+    case 0:
+        break; // empty: every character but the terminators
+    case 1:
+        allowed = toolkit::CharsOf("0123456789ABCDEFabcdef");
+        break;
+    case 2:
+        allowed = toolkit::CharRange(32, 126);
+        break;
+    default:
+        allowed = toolkit::CharRange(bytes[2], 255);
+        break;
     }
-    const std::string start(reinterpret_cast<const char*>(bytes + 3), std::min<std::size_t>(size - 3, 100));
+    const std::string start(reinterpret_cast<const char*>(bytes + 3),
+                            std::min<std::size_t>(size - 3, 100));
     toolkit::EditField field =
         toolkit::MakeEditField(start, 24, 3, 7, 24, 1, 7, maxLen, (flags & 1) != 0, allowed);
     field.overwrite = (flags & 2) != 0;
@@ -45,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         (void)toolkit::HandleKey(field, script);
         field.full = static_cast<int>(field.text.size()) == field.maxLen;
         // The editor ends its input here, as EditLine does: LF leaves its one character.
-        if (field.full || (toolkit::IsTerminator(field.key) && !(script.quoteMode && script.active)))
+        if (field.full ||
+            (toolkit::IsTerminator(field.key) && !(script.quoteMode && script.active)))
             break;
         CheckField(field);
         if ((bytes[i + 1] & 8) != 0) {

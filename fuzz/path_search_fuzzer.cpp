@@ -1,8 +1,10 @@
 // PATH search over an arbitrary PATH and name (separated by a NUL byte): NextPathDir always
 // moves on and ends, BareName is the name's last part, and FindOnPath ends with a name.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -27,11 +29,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     if (!std::string_view(name).ends_with(bare)) std::abort();
     if (bare.find_first_of("\\/:") != std::string_view::npos) std::abort();
 
-    ::setenv("PATH", path.substr(0, path.find('\0')).c_str(), 1);
+    // PATH in a buffer of its own, rewritten in place: setenv keeps every value it was given.
+    static char pathEntry[5 + 4096 + 1] = "PATH=";
+    static const bool put = ::putenv(pathEntry) == 0;
+    if (!put) std::abort();
+    const std::string value = path.substr(0, std::min<std::size_t>(path.find('\0'), 4096));
+    std::memcpy(pathEntry + 5, value.c_str(), value.size() + 1);
     std::string found = name;
     (void)toolkit::FindOnPath(found);
     std::string readable = name;
     (void)toolkit::FindReadableOnPath(readable);
-    ::setenv("PATH", "/usr/bin:/bin", 1);
     return 0;
 }

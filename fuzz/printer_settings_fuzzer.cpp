@@ -1,9 +1,11 @@
 // The printer settings over arbitrary text: PLATEN_LPTn_STATUS values against a plain reading,
 // DOS device names, and PLATEN_<DEVICE> targets (read back, never opened: a fuzzed "|command"
 // must not run).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -38,6 +40,32 @@ std::optional<unsigned> PlainStatus(std::string_view text) {
     return value;
 }
 
+constexpr std::size_t MaxSetting = 4096;
+
+// One PLATEN_<DEVICE> variable in a buffer of its own, put in the environment once and then
+// rewritten in place: setenv keeps every value it was ever given, which a long run would pile up.
+struct SettingBuffer {
+    const char* device;
+    char text[64 + MaxSetting + 1] = {};
+    void Set(const std::string& value) {
+        const std::string entry = std::string("PLATEN_") + device + "=" + value;
+        std::memcpy(text, entry.c_str(), entry.size() + 1);
+    }
+};
+
+SettingBuffer (&Settings())[3] {
+    static SettingBuffer buffers[3] = {{"LPT1"}, {"PRN"}, {"COM2"}};
+    static const bool put = [] {
+        for (SettingBuffer& buffer : buffers) {
+            buffer.Set("");
+            ::putenv(buffer.text);
+        }
+        return true;
+    }();
+    (void)put;
+    return buffers;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
@@ -52,16 +80,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         if (!platform::SameDosName(bare, platform::DeviceLabel(*device))) std::abort();
     }
 
-    // A setting is the target as written; the environment cannot hold a NUL.
-    const std::string setting = text.substr(0, text.find('\0'));
-    for (const char* name : {"LPT1", "PRN", "COM2"}) {
-        const platform::DeviceId id = *platform::DeviceFromName(name);
-        ::setenv((std::string("PLATEN_") + name).c_str(), setting.c_str(), 1);
+    // A setting is the target as written; the environment cannot hold a NUL. An empty value is
+    // as good as none.
+    const std::string setting = text.substr(0, std::min(text.find('\0'), MaxSetting));
+    for (SettingBuffer& buffer : Settings()) {
+        buffer.Set(setting);
+        const platform::DeviceId id = *platform::DeviceFromName(buffer.device);
         const std::string target = platform::DeviceTarget(id);
         if (!setting.empty() && target != setting) std::abort();
         if (platform::DeviceTargetIsPipe(id) != (!target.empty() && target.front() == '|'))
             std::abort();
-        ::unsetenv((std::string("PLATEN_") + name).c_str());
+        buffer.Set("");
     }
     return 0;
 }

@@ -18,7 +18,8 @@ namespace {
 
 void EnterScratchFolder() {
     static const bool entered = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "platen-fuzz-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "platen-fuzz-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) std::abort();
         static const std::string dir = pattern;
         if (::chdir(dir.c_str()) != 0) std::abort();
@@ -73,8 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
     std::size_t at = std::string::npos;
     if (!marker.empty() && start < original.size()) at = original.find(marker, start);
-    const bool fits = at != std::string::npos &&
-                      at + marker.size() + replacement.size() <= original.size();
+    const bool fits =
+        at != std::string::npos && at + marker.size() + replacement.size() <= original.size();
     if (replaced) {
         if (!fits) std::abort();
         std::string expected = original;

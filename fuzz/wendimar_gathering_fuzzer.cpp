@@ -1,7 +1,8 @@
 // Wendimar's gathering over arbitrary input: the typed lines after the help frame (the input
 // given as standard input, through a pipe, as when it is redirected), and command-line words
 // (the same bytes split at NUL bytes). Each spec as long as a spec may be (a line may give more
-// than 25: the report ignores the rest), the options in range; the report's screen lines go to /dev/null.
+// than 25: the report ignores the rest), the options in range; the report's screen lines go to
+// /dev/null.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -21,7 +22,8 @@ namespace {
 void CheckRun(const std::vector<std::string>& specs, const wendimar::RunState& run) {
     const auto hostPath = [](const std::string& s) { return s.find('/', 1) != std::string::npos; };
     for (const std::string& spec : specs)
-        if (spec.empty() || (!hostPath(spec) && spec.size() > wendimar::MaxSpecLength)) std::abort();
+        if (spec.empty() || (!hostPath(spec) && spec.size() > wendimar::MaxSpecLength))
+            std::abort();
     if (run.LinesPerPage == 0 || run.TabWidth == 0) std::abort();
 }
 
@@ -29,8 +31,8 @@ void CheckRun(const std::vector<std::string>& specs, const wendimar::RunState& r
 bool InputAsStdin(std::string_view input) {
     int ends[2];
     if (::pipe(ends) != 0) return false;
-    const bool written = ::write(ends[1], input.data(), input.size()) ==
-                         static_cast<ssize_t>(input.size());
+    const bool written =
+        ::write(ends[1], input.data(), input.size()) == static_cast<ssize_t>(input.size());
     ::close(ends[1]);
     ::dup2(ends[0], 0);
     ::close(ends[0]);
@@ -48,7 +50,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
-    const std::string_view text(reinterpret_cast<const char*>(bytes), std::min<std::size_t>(size, 32768));
+    const std::string_view text(reinterpret_cast<const char*>(bytes),
+                                std::min<std::size_t>(size, 32768));
     if (InputAsStdin(text)) {
         wendimar::RunState run;
         const std::vector<std::string> specs = wendimar::GatherEntries({}, run);

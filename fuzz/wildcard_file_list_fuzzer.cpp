@@ -20,7 +20,8 @@ namespace {
 
 void MakeFolder() {
     static const bool made = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "platen-fuzz-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "platen-fuzz-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) std::abort();
         static const std::filesystem::path dir = std::filesystem::canonical(pattern);
         for (const char* name : {"notes.txt", "README", "my.notes.txt", "a.b.c", "A.TXT", "x",

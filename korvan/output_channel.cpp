@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "korvan/printer_writers.h"
 #include "korvan/prompts.h"
 #include "printerdata/exit_routines.h"
+#include "printerdata/printer_writers.h"
 #include "printerdata/program_state.h"
 #include "toolkit/files.h"
 #include "toolkit/screen.h"
@@ -99,7 +99,8 @@ platform::Status AppendLineToOutput(std::string_view s) {
 }
 
 bool SendCodes(std::string_view s) {
-    if (channel.OutMode == BiosPrinter) return s.empty() || BiosPrinterWrite(channel.PortNo, s);
+    if (channel.OutMode == BiosPrinter)
+        return s.empty() || printerdata::BiosPrinterWrite(channel.PortNo, s);
     return AppendToOutput(s).Ok();
 }
 
@@ -128,8 +129,9 @@ void ReportPrinterTrouble(std::uint8_t status) {
     if (channel.OutMode != BiosPrinter) {
         message = channel.OutName + " seems to be out to lunch.";
     } else {
-        message =
-            "Printer says " + StatusText(status != 0 ? status : ReadPrinterStatus(channel.PortNo));
+        message = "Printer says " +
+                  printerdata::StatusText(
+                      status != 0 ? status : printerdata::ReadPrinterStatus(channel.PortNo));
     }
     PressAnyKey(message, 2, 0);
     toolkit::ShowScreenBuffer(*buffer);

@@ -5,9 +5,9 @@
 #include "korvan/menu_draw.h"
 #include "korvan/menu_prompts.h"
 #include "korvan/output_channel.h"
-#include "korvan/printer_writers.h"
 #include "korvan/prompts.h"
 #include "printerdata/exit_routines.h"
+#include "printerdata/printer_writers.h"
 #include "toolkit/blink.h"
 #include "toolkit/screen.h"
 
@@ -24,11 +24,11 @@ constexpr std::uint8_t Esc = 27;
 bool ChannelReady() {
     if (channel.OutMode == BiosPrinter) {
         std::uint8_t status = channel.PortNo;
-        if (PrinterReady(status)) return true;
+        if (printerdata::PrinterReady(status)) return true;
         ReportPrinterTrouble(status);
         return false;
     }
-    if (channel.OutMode == DosDevice && !DeviceReady(channel.OutName)) {
+    if (channel.OutMode == DosDevice && !printerdata::DeviceReady(channel.OutName)) {
         ReportPrinterTrouble(0);
         return false;
     }
@@ -92,7 +92,8 @@ bool SendAllInstructions(const printerdata::PrinterData& data, const SendPorts& 
 bool SendAllInstructions() {
     const SendPorts ports{[](std::string_view s) { return SendCodes(s); },
                           [] {
-                              if (channel.OutMode == BiosPrinter) InitPrinter(channel.PortNo);
+                              if (channel.OutMode == BiosPrinter)
+                                  printerdata::InitPrinter(channel.PortNo);
                           }};
     return SendAllInstructions(printerdata::printerData, ports);
 }

@@ -6,11 +6,11 @@
 #include "korvan/command_codes.h"
 #include "korvan/korvan_state.h"
 #include "korvan/output_channel.h"
-#include "korvan/printer_writers.h"
 #include "korvan/prompts.h"
 #include "platform/device.h"
 #include "printerdata/exit_routines.h"
 #include "printerdata/printer_data.h"
+#include "printerdata/printer_writers.h"
 #include "printerdata/program_state.h"
 #include "toolkit/std_handles.h"
 #include "toolkit/strings.h"
@@ -32,12 +32,13 @@ bool StopKeyTyped() {
 
 void Send(const InstructionSend& send) {
     if (send.InitPrinter) {
-        InitPrinter(0);
+        printerdata::InitPrinter(0);
         return;
     }
     if (send.Codes.empty()) return;
     std::size_t count = send.Codes.size();
-    if (!DosPrinterWrite(reinterpret_cast<const std::uint8_t*>(send.Codes.data()), count)) {
+    if (!printerdata::DosPrinterWrite(reinterpret_cast<const std::uint8_t*>(send.Codes.data()),
+                                      count)) {
         // A stop key typed while the printer kept the write waiting ended that wait.
         if (StopKeyTyped()) printerdata::NormalExit("Simon said QUIT.");
         printerdata::FatalError("Printer went to sleep.");
@@ -57,7 +58,8 @@ void SendCommandLine() {
     if (!quiet) toolkit::WriteStdOut(BannerLine());
 
     std::uint8_t status = channel.PortNo;
-    if (!PrinterReady(status)) printerdata::FatalError(StatusText(status));
+    if (!printerdata::PrinterReady(status))
+        printerdata::FatalError(printerdata::StatusText(status));
 
     bool anySent = false;
     for (CommandEntry& entry : korvanState.CommandList) {

@@ -4,11 +4,11 @@
 #include <optional>
 
 #include "korvan/output_channel.h"
-#include "korvan/printer_writers.h"
 #include "korvan/prompts.h"
 #include "platform/crt.h"
 #include "platform/dos_file.h"
 #include "platform/memory.h"
+#include "printerdata/printer_writers.h"
 #include "toolkit/drives.h"
 #include "toolkit/files.h"
 #include "toolkit/heap_block.h"
@@ -47,10 +47,10 @@ bool ChannelReady() {
     switch (channel.OutMode) {
     case BiosPrinter: {
         std::uint8_t status = channel.PortNo;
-        return PrinterReady(status);
+        return printerdata::PrinterReady(status);
     }
     case DosDevice:
-        return DeviceReady(channel.OutName);
+        return printerdata::DeviceReady(channel.OutName);
     case OutFile:
         return toolkit::DriveExists(channel.OutDrive) && toolkit::DriveWritable(channel.OutDrive) &&
                channel.Output.file.IsOpen() && platform::SeekToEnd(channel.Output.file).Ok();
@@ -73,7 +73,7 @@ std::uint8_t SendBlock(const std::uint8_t* data, std::size_t count, std::size_t&
     if (channel.OutMode == BiosPrinter) {
         written = count;
         bool ok = true;
-        BiosPrinterWrite(channel.PortNo, data, written, ok);
+        printerdata::BiosPrinterWrite(channel.PortNo, data, written, ok);
         return ok ? SendDone : SendOutputShort;
     }
     // The output takes every byte or fails: a short write cannot happen.

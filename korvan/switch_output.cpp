@@ -4,11 +4,11 @@
 #include "korvan/menu.h"
 #include "korvan/menu_prompts.h"
 #include "korvan/output_channel.h"
-#include "korvan/printer_writers.h"
 #include "korvan/prompts.h"
 #include "platform/clock.h"
 #include "platform/dos_file.h"
 #include "platform/file_identity.h"
+#include "printerdata/printer_writers.h"
 #include "printerdata/program_state.h"
 #include "toolkit/drives.h"
 #include "toolkit/files.h"
@@ -45,7 +45,7 @@ void SwitchToPort(std::uint8_t port, std::size_t typedLength) {
     ResetToPrinter(port);
     ShowChecking(typedLength);
     std::uint8_t status = port;
-    if (PrinterReady(status)) return;
+    if (printerdata::PrinterReady(status)) return;
     ShowStatusLine();
     ReportPrinterTrouble(status);
     channel.PortNo = 0;
@@ -55,7 +55,7 @@ void SwitchToDevice(std::size_t typedLength) {
     channel.OutMode = DosDevice;
     ShowChecking(typedLength);
     // A device that answers its test but then cannot be opened is treated as one not ready.
-    if (DeviceReady(channel.OutName) && OpenOutputDevice(channel.OutName)) return;
+    if (printerdata::DeviceReady(channel.OutName) && OpenOutputDevice(channel.OutName)) return;
     ShowStatusLine();
     ReportPrinterTrouble(0);
     ResetToPrinter(0);

@@ -2,8 +2,8 @@
 #include "korvan/menu.h"
 #include "korvan/menu_commands.h"
 #include "korvan/output_channel.h"
-#include "korvan/printer_writers.h"
 #include "korvan/prompts.h"
+#include "printerdata/printer_writers.h"
 #include "toolkit/drives.h"
 #include "toolkit/screen.h"
 
@@ -22,18 +22,18 @@ void TestLineToFile() {
 
 void TestLineToPrinter() {
     std::uint8_t status = channel.PortNo;
-    if (!PrinterReady(status)) {
+    if (!printerdata::PrinterReady(status)) {
         ReportPrinterTrouble(status);
         return;
     }
-    if (BiosPrinterLine(channel.PortNo, TestLineText))
+    if (printerdata::BiosPrinterLine(channel.PortNo, TestLineText))
         PressAnyKey("Test line sent to printer", 24, ShownMs);
     else
         ReportPrinterTrouble(0);
 }
 
 void TestLineToDevice() {
-    if (DeviceReady(channel.OutName) && AppendLineToOutput(TestLineText))
+    if (printerdata::DeviceReady(channel.OutName) && AppendLineToOutput(TestLineText))
         PressAnyKey("Test line sent to " + channel.OutName, 24, ShownMs);
     else
         ReportPrinterTrouble(0);

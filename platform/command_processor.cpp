@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include "platform/console.h"
-#include "platform/exit_chain.h"
 #include "platform/dos_name.h"
+#include "platform/exit_chain.h"
 #include "platform/screen_output.h"
 #include "platform/terminal.h"
 

@@ -99,6 +99,12 @@ double NowSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
+// The before-wait hooks, except once the exit chain runs: the terminal may be restored by then,
+// and drawing again would leave it changed.
+void ShowScreenBeforeWait() {
+    if (!ExitChainRunning()) RunBeforeWaitHooks();
+}
+
 // One slice of a wait on a target: 0 to wait on, ECANCELED when the user typed Esc or Ctrl-C
 // (the key stays for the program), ETIMEDOUT when nothing happened since stalledSince for
 // TakesNothingSeconds. Keys are not read once the exit chain runs (the terminal may be restored).
@@ -126,7 +132,7 @@ int WriteWatched(int fd, const void* data, std::size_t count, std::size_t& taken
         if (written < 0 && errno == EINTR) continue;
         if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return errno;
         if (written == 0) return EIO;
-        if (!hooksRun) RunBeforeWaitHooks(); // the screen shows while the target is full
+        if (!hooksRun) ShowScreenBeforeWait(); // the screen shows while the target is full
         hooksRun = true;
         if (int end = WaitSliceEnd(stalledSince); end != 0) return end;
         pollfd room{fd, POLLOUT, 0};
@@ -260,7 +266,7 @@ Status OpenPath(DeviceSlot& slot, const std::string& path) {
         const double since = NowSeconds();
         while ((fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK)) < 0 &&
                errno == ENXIO) {
-            RunBeforeWaitHooks();
+            ShowScreenBeforeWait();
             if (int end = WaitSliceEnd(since); end != 0) return DeviceFailure(end);
             constexpr timespec pause{0, 50'000'000};
             ::nanosleep(&pause, nullptr);
@@ -345,7 +351,7 @@ int WaitForSpoolerToRead(DeviceSlot& slot) {
     while (::ioctl(slot.fd, FIONREAD, &unread) == 0 && unread > 0 && !SpoolerHasEnded(slot)) {
         if (unread != before) stalledSince = NowSeconds();
         before = unread;
-        if (!hooksRun) RunBeforeWaitHooks();
+        if (!hooksRun) ShowScreenBeforeWait();
         hooksRun = true;
         if (int end = WaitSliceEnd(stalledSince); end != 0) return end;
         constexpr timespec pause{0, 20'000'000};

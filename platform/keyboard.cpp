@@ -16,6 +16,7 @@ using std::chrono::milliseconds;
 KeyDecoder decoder;
 Clock::time_point lastByteTime{};
 bool polledOnce = false;
+constexpr int IdleSliceMs = 200;
 std::int64_t lastPollMs = 0;
 
 // A coarse clock is read from the vDSO without a system call, which is what lets KeyPressed
@@ -91,9 +92,11 @@ std::optional<BiosKey> ReadKey() {
         if (!TerminalAvailable()) return std::nullopt;
         while (!decoder.HasKey()) {
             const int limit = WaitLimitMs();
-            if (!Pump(limit)) return std::nullopt;
-            // Woken by a signal with nothing to read (a resize, a resume): let the screen
-            // catch up before waiting on.
+            // Idle waits come back now and then: a resize or a resume whose signal came just
+            // before the wait began is then drawn without waiting for a key.
+            if (!Pump(limit < 0 ? IdleSliceMs : limit)) return std::nullopt;
+            // Woken by a signal with nothing to read (a resize, a resume), or the slice ended:
+            // let the screen catch up before waiting on.
             if (limit < 0 && !decoder.Pending() && !decoder.HasKey()) RunBeforeWaitHooks();
         }
     }

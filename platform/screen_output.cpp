@@ -25,11 +25,11 @@ struct ScreenOutput {
     // program that never touches the screen sends nothing at all).
     std::uint64_t generation = 0, cursorMoves = 0;
     bool cursorShows = true, blinkOn = true, invalidated = false;
-    bool cursorAssumed = false; // the renderer was told where the terminal's cursor starts
-    TerminalDimensions needs{};   // SetScreenNeeds
-    bool noticeShown = false;     // the small-window notice stands on the terminal
+    bool cursorAssumed = false;      // the renderer was told where the terminal's cursor starts
+    TerminalDimensions needs{};      // SetScreenNeeds
+    bool noticeShown = false;        // the small-window notice stands on the terminal
     TerminalDimensions noticeSize{}; // the window size the notice names
-    bool finishing = false;       // the exit's frame is drawn whatever the size
+    bool finishing = false;          // the exit's frame is drawn whatever the size
 };
 
 ScreenOutput output;

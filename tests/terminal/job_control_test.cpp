@@ -14,7 +14,8 @@ namespace {
 TEST(JobControl, CtrlZStopsKorvanAndFgRedrawsIt) {
     ScratchDirectory dir;
     dir.WriteFile("KORVAN.DAT", SampleData("korvan.dat"));
-    const std::string script = "'" + ProgramPath("korvan") + "'; echo \"[stopped $?]\"; read answer; fg";
+    const std::string script =
+        "'" + ProgramPath("korvan") + "'; echo \"[stopped $?]\"; read answer; fg";
     TestTerminal term;
     ASSERT_TRUE(term.Start({.program = "/bin/sh",
                             .args = {"-m", "-c", script},
@@ -61,7 +62,8 @@ TEST(JobControl, ASignalToKorvanEndsItsShell) {
         ASSERT_TRUE(term.WaitQuiet());
         ASSERT_TRUE(term.Type(Key::F(2)));
         ASSERT_TRUE(term.WaitForText("*sh$ "));
-        ASSERT_TRUE(term.Type("echo $$ > shell.pid; echo $PPID > korvan.pid; echo pid-wr''itten\r"));
+        ASSERT_TRUE(
+            term.Type("echo $$ > shell.pid; echo $PPID > korvan.pid; echo pid-wr''itten\r"));
         ASSERT_TRUE(term.WaitForText("pid-written")); // the shell's answer, not the typed line
         const pid_t shell = std::stoi("0" + dir.ReadFile("shell.pid"));
         ASSERT_GT(shell, 0);

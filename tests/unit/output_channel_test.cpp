@@ -10,7 +10,6 @@
 #include <unistd.h>
 #include <vector>
 
-#include "korvan/printer_writers.h"
 #include "korvan/prompts.h"
 #include "korvan/send_file.h"
 #include "platform/device.h"
@@ -18,6 +17,7 @@
 #include "platform/text_memory.h"
 #include "platform/video_bios.h"
 #include "platform_temp_dir.h"
+#include "printerdata/printer_writers.h"
 #include "toolkit/lineedit.h"
 #include "toolkit/screen.h"
 #include "toolkit/script_input.h"
@@ -115,14 +115,14 @@ TEST(StatusText, ConditionsInOrder) {
         {0x91, "time ran out"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(StatusText(c.status), c.text) << int(c.status);
+        EXPECT_EQ(printerdata::StatusText(c.status), c.text) << int(c.status);
 }
 
 TEST_F(OutputChannelTest, PrinterReadyForEveryStatusByte) {
     for (int s = 0; s < 256; ++s) {
         ::setenv("PLATEN_LPT2_STATUS", std::to_string(s).c_str(), 1);
         std::uint8_t status = 1; // the port number goes in, its status comes out
-        const bool ready = PrinterReady(status);
+        const bool ready = printerdata::PrinterReady(status);
         EXPECT_EQ(status, s);
         const bool expected = !(s & 0x01) && !(s & 0x08) && (s & 0x10) && !(s & 0x20) && (s & 0x80);
         EXPECT_EQ(ready, expected) << s;
@@ -178,39 +178,39 @@ TEST_F(OutputChannelTest, OutputFileOpensAtItsEndOrIsCreated) {
 
 TEST_F(OutputChannelTest, DeviceReadyOnDevicesAndFiles) {
     ::setenv("PLATEN_COM1", Path("com1.out").c_str(), 1);
-    EXPECT_TRUE(DeviceReady("COM1"));
+    EXPECT_TRUE(printerdata::DeviceReady("COM1"));
     ASSERT_TRUE(platform::CloseDevice(platform::DeviceId::COM1).Ok());
     EXPECT_EQ(Read("com1.out"), "\r");
     ::setenv("PLATEN_COM1", "/dev/platen-no-such-port", 1);
-    EXPECT_FALSE(DeviceReady("COM1"));
+    EXPECT_FALSE(printerdata::DeviceReady("COM1"));
     // A file keeps what it holds.
     Write("keep.txt", "precious");
-    EXPECT_TRUE(DeviceReady("D:\\KEEP.TXT"));
+    EXPECT_TRUE(printerdata::DeviceReady("D:\\KEEP.TXT"));
     EXPECT_EQ(Read("keep.txt"), "precious");
-    EXPECT_FALSE(DeviceReady("D:\\NO\\SUCH\\FILE"));
+    EXPECT_FALSE(printerdata::DeviceReady("D:\\NO\\SUCH\\FILE"));
 }
 
 TEST_F(OutputChannelTest, DosPrinterWriteGoesToPrn) {
     ::setenv("PLATEN_LPT1", Path("lpt1.out").c_str(), 1);
     const std::uint8_t codes[] = {27, 'E'};
     std::size_t count = 2;
-    EXPECT_TRUE(DosPrinterWrite(codes, count));
+    EXPECT_TRUE(printerdata::DosPrinterWrite(codes, count));
     EXPECT_EQ(count, 2u);
     EXPECT_EQ(Read("lpt1.out"), "\x1b"
                                 "E");
     ::setenv("PLATEN_PRN", "/dev/platen-no-such-printer", 1);
     count = 1;
-    EXPECT_FALSE(DosPrinterWrite(codes, count));
+    EXPECT_FALSE(printerdata::DosPrinterWrite(codes, count));
     EXPECT_EQ(count, static_cast<std::size_t>(platform::DosError::FileNotFound)); // the DOS code
 }
 
 TEST_F(OutputChannelTest, BiosPrinterLineInOneOrTwoWrites) {
     ::setenv("PLATEN_LPT1", Path("lpt1.out").c_str(), 1);
-    EXPECT_TRUE(BiosPrinterLine(0, "test"));
-    EXPECT_TRUE(BiosPrinterLine(0, std::string(253, 'y')));
+    EXPECT_TRUE(printerdata::BiosPrinterLine(0, "test"));
+    EXPECT_TRUE(printerdata::BiosPrinterLine(0, std::string(253, 'y')));
     EXPECT_EQ(Read("lpt1.out"), "test\r\n" + std::string(253, 'y') + "\r\n");
     ::setenv("PLATEN_LPT1_STATUS", "0x28", 1);
-    EXPECT_FALSE(BiosPrinterLine(0, "test"));
+    EXPECT_FALSE(printerdata::BiosPrinterLine(0, "test"));
 }
 
 TEST(SendResultMessage, EveryResultOnFilesAndPrinters) {

@@ -248,7 +248,8 @@ TEST_F(PrinterPortTest, StandardPrinterHandleIsPrn) {
 // A spooler that ended with a failure is a printer failure at every later look, however far
 // it read first: the status, the next send and the close, and it is reaped (no zombie).
 TEST_F(PrinterPortTest, FailedSpoolerIsAFailureEveryTime) {
-    ::setenv("PLATEN_LPT1", "|exit 4", 1);
+    // It takes the first byte, so that byte is always sent, and then fails.
+    ::setenv("PLATEN_LPT1", "|head -c 1 > /dev/null; exit 4", 1);
     ASSERT_EQ(PrintBytes(0, "a", 1).ok, true); // starts the spooler
     std::uint8_t status = PrinterStatusReady;
     for (int i = 0; i < 300 && status == PrinterStatusReady; ++i) {

@@ -1,4 +1,4 @@
-#include "korvan/printer_writers.h"
+#include "printerdata/printer_writers.h"
 
 #include <optional>
 
@@ -6,7 +6,7 @@
 #include "platform/dos_file.h"
 #include "platform/printer_port.h"
 
-namespace korvan {
+namespace printerdata {
 
 namespace {
 
@@ -91,4 +91,4 @@ bool DeviceReady(std::string_view name) {
     return true;
 }
 
-} // namespace korvan
+} // namespace printerdata

@@ -1,4 +1,4 @@
-// The printer writers of Korvan's output channel, which Dobbrin links too: the BIOS printer
+// The printer writers that Korvan's output channel and Dobbrin share: the BIOS printer
 // service on LPT1-LPT3, the printer status test and its wording, the DOS standard printer
 // handle, and the device test.
 #pragma once
@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace korvan {
+namespace printerdata {
 
 // BIOS printer service, function 1: initialises the printer port.
 void InitPrinter(std::uint8_t port);
@@ -48,4 +48,4 @@ bool DosPrinterWrite(const std::uint8_t* bytes, std::size_t& count);
 // written to it and nothing in it is lost.
 bool DeviceReady(std::string_view name);
 
-} // namespace korvan
+} // namespace printerdata
