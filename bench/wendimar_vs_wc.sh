@@ -56,16 +56,30 @@ read -r t_tabs t_plain _ _ < <(measure_pair "'$wendimar' TABS.TXT" "'$wendimar' 
 read -r t_verbose _ peak_verbose _ < <(measure_pair --runs 3 "'$wendimar' BIG.TXT /V" "wc -l big.txt")
 read -r t_compact _ peak_compact _ < <(measure_pair --runs 3 "'$wendimar' BIG.TXT /C" "wc -l big.txt")
 
+# 10,000 files of 2 KB, every one named by a wildcard (wc gets them from the shell).
+mkdir many
+python3 - <<'PY'
+with open('big.txt', 'rb') as text:
+    data = text.read(10000 * 2048)
+for i in range(10000):
+    with open(f'many/f{i:05d}.txt', 'wb') as out:
+        out.write(data[i * 2048:(i + 1) * 2048])
+PY
+read -r t_many t_wc_many peak_many _ < <(measure_pair "'$wendimar' 'MANY\\*.TXT'" \
+    "sh -c 'exec env LC_ALL=C wc many/*.txt'")
+
 printf '%-28s %8.3f s  %s\n' "wendimar BIG.TXT" "$t_wendimar" "$(rate "$t_wendimar")"
 printf '%-28s %8.3f s  %s\n' "wc -l" "$t_wc_l" "$(rate "$t_wc_l")"
 printf '%-28s %8.3f s  %s\n' "LC_ALL=C wc" "$t_wc_c" "$(rate "$t_wc_c")"
 python3 -c "print(f'ratio: wendimar has {$t_wc_l / $t_wendimar:.2f} of the speed of wc -l (goal: at least 0.5)')"
 python3 -c "print(f'ratio: wendimar is {$t_wc_c / $t_wendimar_c:.1f}x as fast as LC_ALL=C wc')"
+python3 -c "print(f'10,000 files of 2 KB: {$t_wc_many / $t_many:.2f}x as fast as LC_ALL=C wc (goal: at least 2x)')"
 python3 -c "print(f'two tabs a line: {$t_tabs / $t_plain:.2f}x the time without them (goal: at most 1.3x)')"
 
 bench_row "wendimar: ${megabytes} MB text" "$t_wendimar" "wc -l" "$t_wc_l" "$peak_wendimar"
 bench_row "wendimar: ${megabytes} MB text" "$t_wendimar_c" "LC_ALL=C wc" "$t_wc_c" "$peak_wendimar"
 bench_row "wendimar: two tabs a line" "$t_tabs" "wendimar, no tabs" "$t_plain" "$peak_wendimar"
+bench_row "wendimar: 10,000 files of 2 KB" "$t_many" "LC_ALL=C wc" "$t_wc_many" "$peak_many"
 bench_row "wendimar /V: ${megabytes} MB text" "$t_verbose" "wc -l" "$t_wc_l" "$peak_verbose"
 bench_row "wendimar /C: ${megabytes} MB text" "$t_compact" "wc -l" "$t_wc_l" "$peak_compact"
 

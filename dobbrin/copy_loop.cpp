@@ -26,8 +26,9 @@ void CopyOnce(const MarkerTable& table, bool first) {
     // Only a further copy goes back to the start, so a pipe or a device is read once.
     if (!first && !platform::Seek(run.In, 0)) MisReading();
     // An output file gathers its bytes itself, so they are not copied into the output block too.
-    OutputBlock out{run.OutBlock, OutputGathersItself() ? 0 : run.OutBlockSize, 0, WriteOutput};
-    const ByteSink sink = OutputBlockSink(out);
+    OutputBlock out{run.OutBlock, run.OutBlockSize, 0, WriteOutput};
+    const ByteSink sink =
+        OutputGathersItself() ? ByteSink{nullptr, PutInOutputFile} : OutputBlockSink(out);
     MarkerScanner scanner{&table, {}};
     const bool hostBlocks = run.ReadFileSize > run.InBlockSize;
     char* const into = hostBlocks ? hostReadBlock : run.InBlock;

@@ -26,12 +26,6 @@ void PutWithParameter(ByteSink sink, const Instruction& entry, std::string_view 
     Put(sink, codes.substr(at));
 }
 
-bool KeepsMarker(const Instruction* entry) {
-    // Nothing defined can replace these, so the text keeps what its author wrote.
-    return entry == nullptr || printerdata::IsSubhead(*entry) ||
-           entry->Kind == ParamKind::TakesFromKbd;
-}
-
 // The marker whose "\" is p[i]; n bytes are there, final when the text ends with them. Puts the
 // replacement (or the text) and moves i to where scanning goes on; false, with nothing put, when
 // the marker needs bytes beyond n.
@@ -61,12 +55,14 @@ bool HandleMarker(const MarkerTable& table, const char* p, std::size_t n, std::s
         i = n;
         return true;
     }
-    const Instruction* entry = FindInstruction(table, p[i + 2], p[i + 3]);
-    if (KeepsMarker(entry)) {
+    const std::uint8_t index = EntryIndex(table, p[i + 2], p[i + 3]);
+    // Nothing defined can replace these, so the text keeps what its author wrote.
+    if (table.KeepsMarker[index]) {
         Put(sink, {p + i, 4});
         i += 4;
         return true;
     }
+    const Instruction* entry = table.Entries[index];
     if (sign == '-') {
         Put(sink, entry->OffCodes);
         i += 4;

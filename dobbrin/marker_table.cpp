@@ -5,6 +5,7 @@ namespace dobbrin {
 MarkerTable BuildMarkerTable(const printerdata::PrinterData& data) {
     MarkerTable table;
     table.Entries.push_back(nullptr);
+    table.KeepsMarker.push_back(true);
     for (int c = data.FirstCategory; c <= data.LastCategory; ++c) {
         for (int r = 1; r <= data.CategoryNo(c).Count; ++r) {
             const printerdata::Instruction& entry = data.Item(r, c);
@@ -15,6 +16,8 @@ MarkerTable BuildMarkerTable(const printerdata::PrinterData& data) {
             if (table.ByKey[index] != 0) continue;
             table.ByKey[index] = static_cast<std::uint8_t>(table.Entries.size());
             table.Entries.push_back(&entry);
+            table.KeepsMarker.push_back(printerdata::IsSubhead(entry) ||
+                                        entry.Kind == printerdata::ParamKind::TakesFromKbd);
         }
     }
     return table;

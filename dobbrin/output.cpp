@@ -58,6 +58,26 @@ bool IsTheReadFile(const std::string& word) {
     StopProgram(true, "Printing to " + run.OutFile + " interrupted.");
 }
 
+// Gathers n bytes for the output file, writing the host block whenever it fills.
+void GatherForFile(const char* bytes, std::size_t n) {
+    while (n > 0) {
+        if (hostBlockUsed == 0 && n >= HostBlockSize) {
+            // Whole blocks of a long piece go out from where they are, still lined up.
+            const std::size_t whole = n / HostBlockSize * HostBlockSize;
+            if (!platform::WriteBytes(run.Out, bytes, whole)) WritingInterrupted();
+            bytes += whole;
+            n -= whole;
+            continue;
+        }
+        const std::size_t take = std::min(n, HostBlockSize - hostBlockUsed);
+        std::memcpy(hostBlock + hostBlockUsed, bytes, take);
+        hostBlockUsed += take;
+        bytes += take;
+        n -= take;
+        if (hostBlockUsed == HostBlockSize && !WriteHostBlock()) WritingInterrupted();
+    }
+}
+
 } // namespace
 
 void SelectOutput(const std::string& word) {
@@ -128,22 +148,8 @@ void WriteOutput(const char* bytes, std::size_t n) {
             if (!platform::WriteDevice(*run.OutDevice, {bytes, n})) WritingInterrupted();
             return;
         }
-        while (n > 0) {
-            if (hostBlockUsed == 0 && n >= HostBlockSize) {
-                // Whole blocks of a long piece go out from where they are, still lined up.
-                const std::size_t whole = n / HostBlockSize * HostBlockSize;
-                if (!platform::WriteBytes(run.Out, bytes, whole)) WritingInterrupted();
-                bytes += whole;
-                n -= whole;
-                continue;
-            }
-            const std::size_t take = std::min(n, HostBlockSize - hostBlockUsed);
-            std::memcpy(hostBlock + hostBlockUsed, bytes, take);
-            hostBlockUsed += take;
-            bytes += take;
-            n -= take;
-            if (hostBlockUsed == HostBlockSize && !WriteHostBlock()) WritingInterrupted();
-        }
+        if (!run.Out.IsOpen()) WritingInterrupted();
+        GatherForFile(bytes, n);
         return;
     case OutMode::DosPrinter: {
         std::size_t count = n;
@@ -161,6 +167,15 @@ void WriteOutput(const char* bytes, std::size_t n) {
         return;
     }
     }
+}
+
+void PutInOutputFile(void*, const char* bytes, std::size_t n) {
+    if (n < HostBlockSize - hostBlockUsed) { // the usual piece: it fits, and the block is not full
+        std::memcpy(hostBlock + hostBlockUsed, bytes, n);
+        hostBlockUsed += n;
+        return;
+    }
+    GatherForFile(bytes, n);
 }
 
 bool OutputGathersItself() {

@@ -26,8 +26,9 @@ void DropUnusedOutput();
 void WriteOutput(const char* bytes, std::size_t n);
 
 // True when the output is a file, whose bytes WriteOutput gathers in large blocks of its own:
-// the copy then passes its pieces straight on.
+// the copy then puts its pieces straight there, through PutInOutputFile (a ByteSink's put).
 bool OutputGathersItself();
+void PutInOutputFile(void* context, const char* bytes, std::size_t n);
 // Writes the bytes gathered for an output file; false when that fails. For the ways out that
 // close the file without FinishOutput.
 bool WritePendingOutput();

@@ -162,6 +162,14 @@ Result<DosFile> OpenFile(std::string_view dosName, OpenMode mode, std::uint16_t 
     return OpenHost(dosName, *hostPath, flags, recordSize);
 }
 
+Result<DosFile> OpenHostFile(std::string_view dosName, const std::string& hostPath, OpenMode mode,
+                             std::uint16_t recordSize) {
+    int flags = mode == OpenMode::ReadOnly    ? O_RDONLY
+                : mode == OpenMode::WriteOnly ? O_WRONLY
+                                              : O_RDWR;
+    return OpenHost(dosName, hostPath, flags, recordSize);
+}
+
 Result<DosFile> CreateFile(std::string_view dosName, std::uint16_t recordSize) {
     std::optional<std::string> hostPath = HostPathForCreate(dosName);
     if (!hostPath) return UnknownDrive();

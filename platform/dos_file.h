@@ -30,6 +30,9 @@ struct DosFile {
 // (AccessDenied); a missing file is FileNotFound, a missing directory on the way PathNotFound,
 // as is an unknown drive.
 Result<DosFile> OpenFile(std::string_view dosName, OpenMode mode, std::uint16_t recordSize = 128);
+// The same for a name whose host path is known already (a file search's match): no lookup.
+Result<DosFile> OpenHostFile(std::string_view dosName, const std::string& hostPath, OpenMode mode,
+                             std::uint16_t recordSize);
 // Creates or truncates a file for writing (and reading); new names are created lower case.
 Result<DosFile> CreateFile(std::string_view dosName, std::uint16_t recordSize = 128);
 // Reads up to count bytes; a short count means end of file. Retries EINTR.

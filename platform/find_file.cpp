@@ -129,6 +129,23 @@ Result<FoundFile> FindFirst(std::string_view pattern, std::uint8_t attrMask, Fil
         if (a.found.name != b.found.name) return a.found.name < b.found.name;
         return a.hostName < b.hostName;
     });
+    // Entries that differ only in case share their DOS name, which opens as the entry spelt
+    // exactly so, else as the first of them in byte order (the first of the group here).
+    for (std::size_t first = 0; first < candidates.size();) {
+        std::size_t end = first + 1;
+        while (end < candidates.size() &&
+               candidates[end].found.name == candidates[first].found.name)
+            ++end;
+        std::string opens = candidates[first].hostName;
+        for (std::size_t i = first; i < end; ++i)
+            if (candidates[i].hostName == candidates[i].found.name) opens = candidates[i].hostName;
+        const std::string path = hostDirectory->empty() || hostDirectory->back() == '/'
+                                     ? *hostDirectory + opens
+                                     : *hostDirectory + '/' + opens;
+        for (std::size_t i = first; i < end; ++i)
+            candidates[i].found.hostPath = path;
+        first = end;
+    }
     search.matches.reserve(candidates.size());
     for (Candidate& candidate : candidates)
         search.matches.push_back(std::move(candidate.found));

@@ -26,6 +26,9 @@ struct FoundFile {
     std::uint8_t attr = 0; // AttrDirectory, AttrHidden (dot files), AttrReadOnly, AttrArchive
     std::uint64_t size = 0;
     std::uint32_t dosTime = 0; // PackDosDateTime of mtime
+    // The host path that name opens as: the entry's own, or, when entries differ only in case,
+    // the one the name resolves to. OpenHostFile opens it without looking the name up again.
+    std::string hostPath;
 };
 
 // One search in progress; results are gathered at FindFirst and sorted by name.

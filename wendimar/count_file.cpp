@@ -57,9 +57,11 @@ void PageList(const std::string& name, PageRecords& records, const RunState& run
 
 } // namespace
 
-std::uint64_t CountFile(const std::string& name, RunState& run, StopPoll* stopKeys) {
+std::uint64_t CountFile(const std::string& name, RunState& run, StopPoll* stopKeys,
+                        const std::string& hostPath) {
     platform::Result<platform::DosFile> opened =
-        platform::OpenFile(name, platform::OpenMode::ReadOnly, 1);
+        hostPath.empty() ? platform::OpenFile(name, platform::OpenMode::ReadOnly, 1)
+                         : platform::OpenHostFile(name, hostPath, platform::OpenMode::ReadOnly, 1);
     if (!opened && opened.Error().sysErrno == ECANCELED) {
         platform::DosFile none;
         StopHere(none); // Esc or Ctrl-C while a FIFO had no input yet

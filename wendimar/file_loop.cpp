@@ -36,7 +36,7 @@ std::uint64_t CountSpec(const std::string& spec, RunState& run, StopPoll* stopKe
         for (; found; found = platform::FindNext(search)) {
             // The report file being written is no file to count.
             if (IsReportFile(directory + found->name)) continue;
-            pages += CountFile(directory + found->name, run, stopKeys);
+            pages += CountFile(directory + found->name, run, stopKeys, found->hostPath);
         }
         return pages;
     }

@@ -16,9 +16,16 @@ constexpr std::size_t FormFeedColumn = 48, LineColumn = 65;
 // Blanking stops short of the last column, where a terminal may wrap to the next row.
 constexpr std::size_t WidestErase = 79;
 
+// Asked once a run rather than once a file: over many small files the question would cost as
+// much as the counting.
+bool StdoutIsTerminalOnce() {
+    static const bool terminal = platform::StdoutIsTerminal();
+    return terminal;
+}
+
 } // namespace
 
-Progress::Progress() : enabled_(platform::StdoutIsTerminal()) {}
+Progress::Progress() : enabled_(StdoutIsTerminalOnce()) {}
 
 void Progress::Begin(std::string_view name) {
     if (!enabled_) return;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "platform/dos_file.h"
+#include "platform/dos_name.h"
 #include "platform_temp_dir.h"
 
 using namespace platform;
@@ -109,4 +111,35 @@ TEST_F(FindFileTest, Failures) {
     ASSERT_TRUE(FindFirst("README", 0, search).Ok());
     EXPECT_EQ(FindNext(search).Error().code, DosError::NoMoreFiles);
     EXPECT_EQ(FindNext(search).Error().code, DosError::NoMoreFiles);
+}
+
+TEST_F(FindFileTest, AMatchOpensWhereItsNameResolves) {
+    // Entries that differ only in case share a name: it opens as the one spelt exactly so,
+    // else as the first in byte order, whichever entry the search handed back.
+    Write("b.txt", "lower");
+    Write("Mixed.Txt", "m1");
+    Write("mixed.txt", "m2");
+    FileSearch search;
+    std::vector<std::pair<std::string, std::string>> found;
+    for (Result<FoundFile> f = FindFirst("*.TXT", 0x21, search); f.Ok(); f = FindNext(search)) {
+        found.emplace_back(f->name, std::filesystem::path(f->hostPath).filename().string());
+        const std::optional<std::string> resolved = HostPathForExisting(f->name);
+        ASSERT_TRUE(resolved.has_value());
+        EXPECT_TRUE(std::filesystem::equivalent(*resolved, f->hostPath)) << f->name;
+    }
+    EXPECT_EQ(found, (std::vector<std::pair<std::string, std::string>>{
+                         {"B.TXT", "B.TXT"},
+                         {"B.TXT", "B.TXT"},
+                         {"MIXED.TXT", "Mixed.Txt"},
+                         {"MIXED.TXT", "Mixed.Txt"},
+                         {"MY.LONG.NAME.TXT", "my.long.name.txt"},
+                         {"NOTES.TXT", "notes.txt"},
+                     }));
+    for (Result<FoundFile> f = FindFirst("SUB\\*.*", 0, search); f.Ok(); f = FindNext(search)) {
+        EXPECT_EQ(std::filesystem::path(f->hostPath), std::filesystem::path(Path("sub/inner.txt")));
+        Result<DosFile> opened = OpenHostFile(f->name, f->hostPath, OpenMode::ReadOnly, 1);
+        ASSERT_TRUE(opened.Ok());
+        EXPECT_EQ(opened->name, "INNER.TXT");
+        (void)Close(*opened);
+    }
 }
