@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <string_view>
 
 #include "platform/cp437.h"
@@ -44,7 +45,11 @@ void ApplyFont(PclPrinter& p) {
 }
 
 void SetTextLengthDefault(PclFormat& f) {
-    f.textLength = std::max(1, static_cast<int>((f.pageLength - f.topMargin - 360) / f.vmi + 1e-6));
+    // No line spacing (ESC & l 0 C) gives no number of lines: the text length stays. A spacing
+    // of almost nothing gives more lines than an int holds.
+    if (!(f.vmi > 0)) return;
+    const double lines = (f.pageLength - f.topMargin - 360) / f.vmi + 1e-6;
+    f.textLength = lines < 1 ? 1 : static_cast<int>(std::min(lines, double(std::numeric_limits<int>::max())));
 }
 
 // A new page size, orientation or page length brings back the margins and text length.

@@ -92,6 +92,10 @@ TEST(PreviewPcl, BytesGiveRuns) {
         {"transparent print", e + "&p2X\x1b" "Ax", {"1:450:0 10 '\x1b" "Ax'"}},
         {"half line feed", "a" + e + "=b", {"1:450:0 10 'a'", "1:510:72 10 'b'"}},
         {"landscape moves the logical page", e + "&l1Ox", {"1:450:0 10 'x'"}},
+        {"no line spacing: a new top margin keeps the text length", e + "&l0C" + e + "&l2Ea\r\nb",
+         {"1:0:0 10 'a'", "1:0:0 10 'b'"}},
+        {"a line spacing of almost nothing", e + "&l0.00000000000000000001C" + e + "&l1Ex\fy",
+         {"1:2.625e-19:0 10 'x'", "2:2.625e-19:0 10 'y'"}}, // the top margin is a line
     };
     for (const Case& c : cases) EXPECT_EQ(Runs(c.bytes), c.runs) << c.name;
 }
