@@ -29,6 +29,7 @@
 #include "platform/fd_io.h"
 #include "platform/keyboard.h"
 #include "platform/terminal.h"
+#include "platform/watched_write.h"
 
 extern char** environ;
 
@@ -93,54 +94,6 @@ Failure DeviceFailure(int err) {
 // A pipe or FIFO that takes nothing for this long has timed out, as a printer does.
 constexpr double TakesNothingSeconds = 20;
 
-double NowSeconds() {
-    timespec now{};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
-// The before-wait hooks, except once the exit chain runs: the terminal may be restored by then,
-// and drawing again would leave it changed.
-void ShowScreenBeforeWait() {
-    if (!ExitChainRunning()) RunBeforeWaitHooks();
-}
-
-// One slice of a wait on a target: 0 to wait on, ECANCELED when the user typed Esc or Ctrl-C
-// (the key stays for the program), ETIMEDOUT when nothing happened since stalledSince for
-// TakesNothingSeconds. Keys are not read once the exit chain runs (the terminal may be restored).
-int WaitSliceEnd(double stalledSince) {
-    if (ExitSignalPending()) return EINTR;
-    if (!ExitChainRunning() && StopKeyWaiting()) return ECANCELED;
-    if (NowSeconds() - stalledSince >= TakesNothingSeconds) return ETIMEDOUT;
-    return 0;
-}
-
-// Writes all of count bytes to a non-blocking pipe or FIFO, waiting while it is full; the wait
-// ends as WaitSliceEnd says. taken counts the bytes that went out. 0 or the errno.
-int WriteWatched(int fd, const void* data, std::size_t count, std::size_t& taken) {
-    const char* bytes = static_cast<const char*>(data);
-    taken = 0;
-    double stalledSince = NowSeconds();
-    bool hooksRun = false;
-    while (taken < count) {
-        ssize_t written = ::write(fd, bytes + taken, count - taken);
-        if (written > 0) {
-            taken += static_cast<std::size_t>(written);
-            stalledSince = NowSeconds();
-            continue;
-        }
-        if (written < 0 && errno == EINTR) continue;
-        if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return errno;
-        if (written == 0) return EIO;
-        if (!hooksRun) ShowScreenBeforeWait(); // the screen shows while the target is full
-        hooksRun = true;
-        if (int end = WaitSliceEnd(stalledSince); end != 0) return end;
-        pollfd room{fd, POLLOUT, 0};
-        (void)::poll(&room, 1, 50);
-    }
-    return 0;
-}
-
 // All of count bytes to the open target. The CUPS reason of a failure goes to the diagnostics.
 int WriteToSlot(const DeviceSlot& slot, const void* data, std::size_t count) {
     if (slot.kind == TargetKind::Cups) {
@@ -151,7 +104,7 @@ int WriteToSlot(const DeviceSlot& slot, const void* data, std::size_t count) {
     }
     if (!slot.watched) return WriteAllToFd(slot.fd, data, count);
     std::size_t taken = 0;
-    return WriteWatched(slot.fd, data, count, taken);
+    return WriteWatched(slot.fd, data, count, taken, TakesNothingSeconds);
 }
 
 // Reaps the spooler once it has ended (never waits); true when it has ended.
@@ -228,16 +181,6 @@ bool IsPrinterKind(DeviceKind kind) {
     return kind == DeviceKind::ParallelPrinter || kind == DeviceKind::UsbPrinter;
 }
 
-void KeepSigpipeFromKilling() {
-    struct sigaction current {};
-    if (::sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigemptyset(&ignore.sa_mask);
-        ::sigaction(SIGPIPE, &ignore, nullptr);
-    }
-}
-
 void ApplyRaw(DeviceSlot& slot) {
     if (slot.fd < 0 || !slot.isTty) return;
     termios modes{};
@@ -267,7 +210,8 @@ Status OpenPath(DeviceSlot& slot, const std::string& path) {
         while ((fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK)) < 0 &&
                errno == ENXIO) {
             ShowScreenBeforeWait();
-            if (int end = WaitSliceEnd(since); end != 0) return DeviceFailure(end);
+            if (int end = WaitSliceEnd(since, TakesNothingSeconds); end != 0)
+                return DeviceFailure(end);
             constexpr timespec pause{0, 50'000'000};
             ::nanosleep(&pause, nullptr);
         }
@@ -353,7 +297,7 @@ int WaitForSpoolerToRead(DeviceSlot& slot) {
         before = unread;
         if (!hooksRun) ShowScreenBeforeWait();
         hooksRun = true;
-        if (int end = WaitSliceEnd(stalledSince); end != 0) return end;
+        if (int end = WaitSliceEnd(stalledSince, TakesNothingSeconds); end != 0) return end;
         constexpr timespec pause{0, 20'000'000};
         ::nanosleep(&pause, nullptr);
     }
@@ -581,7 +525,7 @@ DeviceWrite WriteDeviceNoWait(DeviceId id, const void* data, std::size_t count) 
     if (!IsPrinterKind(slot.deviceKind)) {
         result.err = SpoolerFailedBefore(slot);
         if (result.err == 0 && slot.watched) {
-            result.err = WriteWatched(slot.fd, data, count, result.taken);
+            result.err = WriteWatched(slot.fd, data, count, result.taken, TakesNothingSeconds);
         } else if (result.err == 0) {
             result.err = WriteToSlot(slot, data, count);
             result.taken = result.err == 0 ? count : 0;

@@ -8,12 +8,15 @@
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "platform/dos_name.h"
+#include "platform/exit_chain.h"
 #include "platform/fd_io.h"
 #include "platform/keyboard.h"
 #include "platform/terminal.h"
+#include "platform/watched_write.h"
 
 namespace platform {
 
@@ -109,6 +112,37 @@ int WaitForFifoInput(int fd) {
     }
 }
 
+// A FIFO written to: opened without blocking, so that one nobody reads fails at once (ENXIO)
+// instead of taking bytes that no one will see, and a full one never holds the program.
+Result<DosFile> OpenFifoForWriting(DosFile file, const std::string& hostPath) {
+    file.fd = ::open(hostPath.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    if (file.fd < 0) return NameFailure(errno, hostPath);
+    KeepSigpipeFromKilling();
+    file.fifoOutput = true;
+    return file;
+}
+
+// From a signal handler nothing may wait: what the FIFO takes now goes out, the rest is lost.
+int WriteToFifoNoWait(int fd, const char* bytes, std::size_t count) {
+    while (count > 0) {
+        ssize_t written = ::write(fd, bytes, count);
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) return errno;
+        if (written == 0) return EIO;
+        bytes += written;
+        count -= static_cast<std::size_t>(written);
+    }
+    return 0;
+}
+
+int WriteToFifo(int fd, const void* data, std::size_t count) {
+    if (ExitChainRunsForSignal())
+        return WriteToFifoNoWait(fd, static_cast<const char*>(data), count);
+    std::size_t taken = 0;
+    // A reader may rightly pause for long (a pager): only keys and signals end the wait.
+    return WriteWatched(fd, data, count, taken, WaitsWithoutTimeOut);
+}
+
 Result<DosFile> OpenHost(std::string_view dosName, const std::string& hostPath, int flags,
                          std::uint16_t recordSize) {
     DosFile file;
@@ -125,6 +159,9 @@ Result<DosFile> OpenHost(std::string_view dosName, const std::string& hostPath, 
         }
         return file;
     }
+    if ((flags & O_ACCMODE) != O_RDONLY && ::stat(hostPath.c_str(), &before) == 0 &&
+        S_ISFIFO(before.st_mode))
+        return OpenFifoForWriting(std::move(file), hostPath);
     file.fd = ::open(hostPath.c_str(), flags | O_CLOEXEC, 0666);
     if (file.fd < 0 && errno == ETXTBSY && (flags & O_ACCMODE) != O_RDONLY) {
         // The copy goes beside the file a symbolic link names and is renamed over that file,
@@ -197,7 +234,8 @@ Result<std::size_t> ReadBytes(DosFile& file, void* buffer, std::size_t count) {
 
 Status WriteBytes(DosFile& file, const void* data, std::size_t count) {
     if (!file.IsOpen()) return NotOpen();
-    int err = WriteAllToFd(file.fd, data, count);
+    int err =
+        file.fifoOutput ? WriteToFifo(file.fd, data, count) : WriteAllToFd(file.fd, data, count);
     if (err != 0) return Failure{DosErrorFromErrno(err, DosError::DiskWriteError), err};
     return {};
 }
@@ -241,6 +279,7 @@ Status Close(DosFile& file) {
     // Linux closes the descriptor even when close reports an error, so it is never retried.
     int err = ::close(file.fd) == 0 ? 0 : errno;
     file.fd = -1;
+    file.fifoOutput = false;
     if (!file.copyHostPath.empty()) {
         if (err == 0 && ::rename(file.copyHostPath.c_str(), file.originalHostPath.c_str()) != 0)
             err = errno;

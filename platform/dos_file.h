@@ -21,6 +21,8 @@ struct DosFile {
     // A running executable cannot be opened for writing on Linux (text file busy): the handle
     // then writes a copy, which Close renames over the original (mode and size kept).
     std::string copyHostPath, originalHostPath;
+    // A FIFO written to: non-blocking, its writes wait for room watching keys and signals.
+    bool fifoOutput = false;
     bool IsOpen() const { return fd >= 0; }
 };
 
@@ -34,6 +36,11 @@ Result<DosFile> OpenFile(std::string_view dosName, OpenMode mode, std::uint16_t 
 Result<DosFile> OpenHostFile(std::string_view dosName, const std::string& hostPath, OpenMode mode,
                              std::uint16_t recordSize);
 // Creates or truncates a file for writing (and reading); new names are created lower case.
+// An existing FIFO is opened for writing only, and only when a reader has it open (else
+// DriveNotReady with ENXIO, at once). Its writes wait for room as long as the reader reads:
+// Esc or Ctrl-C typed meanwhile ends the wait with DiskWriteError and ECANCELED, one of the
+// exit chain's signals with EINTR, the reader going away with EPIPE; from a signal handler
+// they never wait. The same holds when OpenFile opens a FIFO for writing.
 Result<DosFile> CreateFile(std::string_view dosName, std::uint16_t recordSize = 128);
 // Reads up to count bytes; a short count means end of file. Retries EINTR.
 Result<std::size_t> ReadBytes(DosFile& file, void* buffer, std::size_t count);
