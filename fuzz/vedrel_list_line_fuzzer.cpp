@@ -1,5 +1,5 @@
 // A Vedrel list file over arbitrary bytes: its lines as a DOS text read gives them, each split
-// into file specification and title. A specification never holds a space or starts with a tab
+// into file spec and title. A file spec never holds a space or starts with a tab
 // (a tab before the first space belongs to it), a title is at most 80 characters and only lines
 // with a title say so.
 #include <cstddef>
@@ -35,16 +35,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(line.find_first_of("\r\n\x1A") == std::string::npos);
         Check(++count <= size); // every line takes at least one byte
         const ListLine split = SplitListLine(line);
-        Check(split.Specification.find(' ') == std::string::npos);
-        // The specification is what stands before the first space: a tab may end it.
-        Check(split.Specification.empty() || !Blank(split.Specification.front()));
-        Check(split.HasTitle || split.Specification.empty() || !Blank(split.Specification.back()));
+        Check(split.FileSpec.find(' ') == std::string::npos);
+        // The file spec is what stands before the first space: a tab may end it.
+        Check(split.FileSpec.empty() || !Blank(split.FileSpec.front()));
+        Check(split.HasTitle || split.FileSpec.empty() || !Blank(split.FileSpec.back()));
         Check(split.Title.size() <= 80);
         Check(split.HasTitle == !split.Title.empty());
         Check(split.Title.empty() || (!Blank(split.Title.front()) && !Blank(split.Title.back())) ||
               split.Title.size() == 80);
-        (void)ShortName(split.Specification);
-        (void)DefaultOutputName(split.Specification);
+        (void)ShortName(split.FileSpec);
+        (void)DefaultOutputName(split.FileSpec);
     }
     return 0;
 }

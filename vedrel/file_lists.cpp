@@ -25,10 +25,10 @@ constexpr std::size_t ListLineMax = 255;
 constexpr int NoticeWidth = 77;
 constexpr std::uint8_t Enter = '\r', Esc = 27;
 
-// "Can't find " + specification: skip the line (Enter) or end the run (Esc). In batch mode
+// "Can't find " + fileSpec: skip the line (Enter) or end the run (Esc). In batch mode
 // nobody can answer, so the run ends.
-void CantFind(const std::string& specification) {
-    const std::string message = "Can't find " + specification;
+void CantFind(const std::string& fileSpec) {
+    const std::string message = "Can't find " + fileSpec;
     if (options.BatchMode) FatalError(message);
     toolkit::SaveScreen(SavedScreen());
     toolkit::WriteCentred(message, BoxRow(3), toolkit::EmphasizedAttr(), NoticeWidth);
@@ -46,20 +46,20 @@ void CantFind(const std::string& specification) {
     toolkit::ShowScreenBuffer(SavedScreen());
 }
 
-// One line of the list file: a file specification, with or without a title.
+// One line of the list file: a file spec, with or without a title.
 void TakeListLine(std::string_view text, const std::string& listName, bool& needsConfirm) {
     const ListLine line = SplitListLine(text);
     if (line.HasTitle && !lists.Files.empty() && lists.Contents.empty())
         FinalMessage("No title(s) for opening file(s)", 1);
     if (!line.HasTitle && !lists.Contents.empty())
-        FinalMessage(listName + " has no title for " + line.Specification + ".", 1);
-    if (line.Specification.empty()) return;
+        FinalMessage(listName + " has no title for " + line.FileSpec + ".", 1);
+    if (line.FileSpec.empty()) return;
     const int entry = line.HasTitle ? static_cast<int>(lists.Contents.size()) : -1;
-    if (AddFiles(line.Specification, entry)) {
+    if (AddFiles(line.FileSpec, entry)) {
         needsConfirm = false;
         if (line.HasTitle) lists.Contents.push_back({line.Title, 0});
     } else {
-        CantFind(line.Specification);
+        CantFind(line.FileSpec);
     }
 }
 
@@ -74,11 +74,11 @@ void ReadList(const std::string& name, const std::string& listName, bool& needsC
 
 } // namespace
 
-bool AddFiles(std::string_view specification, int contentsIndex) {
-    const bool wildcard = specification.find_first_of("*?") != std::string_view::npos;
-    if (!wildcard && platform::IsSpecialFile(specification)) return false;
+bool AddFiles(std::string_view fileSpec, int contentsIndex) {
+    const bool wildcard = fileSpec.find_first_of("*?") != std::string_view::npos;
+    if (!wildcard && platform::IsSpecialFile(fileSpec)) return false;
     std::vector<std::string> names;
-    if (!toolkit::AppendFileList(toolkit::UpperCase(specification), names)) return false;
+    if (!toolkit::AppendFileList(toolkit::UpperCase(fileSpec), names)) return false;
     for (std::size_t i = 0; i < names.size(); ++i)
         lists.Files.push_back({names[i], contentsIndex, i == 0});
     return true;

@@ -6,10 +6,10 @@
 
 namespace vedrel {
 
-// Appends the files specification stands for (a wildcard or one file) to the file list, each
+// Appends the files fileSpec stands for (a wildcard or one file) to the file list, each
 // going with contents entry contentsIndex (-1: none); the first of them stores that entry's
 // page number. True when anything was added.
-bool AddFiles(std::string_view specification, int contentsIndex);
+bool AddFiles(std::string_view fileSpec, int contentsIndex);
 
 // Reads the list file named by ListName into the file list and the contents list; ends the
 // run on the list problems (titles on some lines only, a line that names no file and Esc).

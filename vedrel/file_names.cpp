@@ -61,10 +61,10 @@ ListLine SplitListLine(std::string_view line) {
     const std::string trimmed = toolkit::TrimSet(line, " \t");
     const std::size_t space = trimmed.find(' ');
     if (space == std::string::npos) {
-        result.Specification = trimmed;
+        result.FileSpec = trimmed;
         return result;
     }
-    result.Specification = trimmed.substr(0, space);
+    result.FileSpec = trimmed.substr(0, space);
     result.Title = std::string(toolkit::CutTo(
         toolkit::TrimSet(std::string_view(trimmed).substr(space + 1), " \t"), TitleMax));
     result.HasTitle = true;

@@ -14,9 +14,9 @@ std::string DefaultOutputName(std::string_view inputName);
 // 'TXT' gives '001', '001' gives '002', '9' gives '010', '999' gives '000'.
 std::string NextExtension(std::string_view extension);
 
-// One line of a list file: the file specification and the title (up to 80), if any.
+// One line of a list file: the file spec and the title (up to 80), if any.
 struct ListLine {
-    std::string Specification;
+    std::string FileSpec;
     std::string Title;
     bool HasTitle = false;
 };

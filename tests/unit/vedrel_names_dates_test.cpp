@@ -67,7 +67,7 @@ TEST(VedrelNames, DefaultOutputNameAndNextExtension) {
 
 TEST(VedrelNames, ListLines) {
     const struct {
-        const char *line, *specification, *title;
+        const char *line, *fileSpec, *title;
         bool hasTitle;
     } cases[] = {
         {"CH1.TXT Introduction", "CH1.TXT", "Introduction", true},
@@ -80,7 +80,7 @@ TEST(VedrelNames, ListLines) {
     };
     for (const auto& c : cases) {
         const ListLine split = SplitListLine(c.line);
-        EXPECT_EQ(split.Specification, c.specification) << c.line;
+        EXPECT_EQ(split.FileSpec, c.fileSpec) << c.line;
         EXPECT_EQ(split.Title, c.title) << c.line;
         EXPECT_EQ(split.HasTitle, c.hasTitle) << c.line;
     }
