@@ -20,26 +20,7 @@ bench_enter_workdir tarnwick
 work=$bench_work
 
 echo "Generating ${megabytes} MB of text in $work ..."
-python3 - "$megabytes" > big.txt <<'PY'
-import random, sys
-random.seed(7)
-target = int(sys.argv[1]) * 1024 * 1024
-letters = 'abcdefghijklmnopqrstuvwxyz      ,.'
-pool = [''.join(random.choice(letters) for _ in range(random.randint(40, 79))) + '\r\n'
-        for _ in range(4096)]
-out, size, n = [], 0, 0
-while size < target:
-    line = pool[random.getrandbits(12)]
-    n += 1
-    if n % 60 == 0:
-        line += '\f'
-    out.append(line)
-    size += len(line)
-    if len(out) >= 65536:
-        sys.stdout.write(''.join(out))
-        out = []
-sys.stdout.write(''.join(out))
-PY
+"$here/make_text.py" "$megabytes" --form-feed-every 60 > big.txt
 bytes=$(stat -c %s big.txt)
 cat big.txt > /dev/null # into the page cache for every contestant alike
 

@@ -18,23 +18,7 @@ bench_enter_workdir vedrel
 work=$bench_work
 
 echo "Generating ${megabytes} MB of text in $work ..."
-python3 - "$megabytes" > big.txt <<'PY'
-import random, sys
-random.seed(11)
-target = int(sys.argv[1]) * 1024 * 1024
-letters = 'abcdefghijklmnopqrstuvwxyz      ,.'
-pool = [''.join(random.choice(letters) for _ in range(random.randint(0, 79))) + '\r\n'
-        for _ in range(4096)]
-out, size = [], 0
-while size < target:
-    line = pool[random.getrandbits(12)]
-    out.append(line)
-    size += len(line)
-    if len(out) >= 65536:
-        sys.stdout.write(''.join(out))
-        out = []
-sys.stdout.write(''.join(out))
-PY
+"$here/make_text.py" "$megabytes" --seed 11 --shortest 0 > big.txt
 printf '{.H1L:TITLE}\r\n{.F3C:-- # --}\r\n' > title.hdr
 bytes=$(stat -c %s big.txt)
 cat big.txt > /dev/null # into the page cache for every contestant alike

@@ -16,35 +16,8 @@ bench_enter_workdir wendimar
 work=$bench_work
 
 echo "Generating ${megabytes} MB of text in $work ..."
-generate() { python3 - "$@" <<'PY'
-import random, sys
-random.seed(7)
-target = int(sys.argv[1]) * 1024 * 1024
-letters = 'abcdefghijklmnopqrstuvwxyz      ,.'
-pool = [''.join(random.choice(letters) for _ in range(random.randint(40, 79))) + '\r\n'
-        for _ in range(4096)]
-if len(sys.argv) > 2:  # two tabs in every line, at places that differ from line to line
-    def tabbed(line):
-        text = line[:-2]
-        a, b = sorted(random.sample(range(len(text) + 1), 2))
-        return text[:a] + '\t' + text[a:b] + '\t' + text[b:] + '\r\n'
-    pool = [tabbed(line) for line in pool]
-out, size, n = [], 0, 0
-while size < target:
-    line = pool[random.getrandbits(12)]
-    n += 1
-    if n % 60 == 0:
-        line += '\f'
-    out.append(line)
-    size += len(line)
-    if len(out) >= 65536:
-        sys.stdout.write(''.join(out))
-        out = []
-sys.stdout.write(''.join(out))
-PY
-}
-generate "$megabytes" > big.txt
-generate "$megabytes" tabs > tabs.txt
+"$here/make_text.py" "$megabytes" --form-feed-every 60 > big.txt
+"$here/make_text.py" "$megabytes" --form-feed-every 60 --tabs > tabs.txt
 bytes=$(stat -c %s big.txt)
 cat big.txt tabs.txt > /dev/null # into the page cache for every contestant alike
 
