@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/file_identity.h"
-#include "platform/keyboard.h"
+#include "platform/dos_file.h"
 #include "tarnwick/band.h"
 #include "tarnwick/closing.h"
 #include "tarnwick/input_file.h"
@@ -12,6 +12,7 @@
 #include "tarnwick/split_engine.h"
 #include "tarnwick/split_settings.h"
 #include "toolkit/colour_block.h"
+#include "toolkit/keys.h"
 #include "toolkit/screen_buffer.h"
 #include "toolkit/strings.h"
 #include "toolkit/textreader.h"
@@ -21,7 +22,6 @@ namespace tarnwick {
 namespace {
 
 constexpr std::int32_t ReaderReserve = 4096;
-constexpr unsigned char CtrlC = 3, Esc = 27;
 
 std::string shownStatus; // the status message as it stands on the band
 
@@ -44,14 +44,7 @@ void ShowPageCount(void*, int output, int count, const std::string& status) {
 
 // Every key waiting is read; the last one decides.
 bool StopKeyPressed(void*) {
-    if (!platform::KeyPressed()) return false;
-    unsigned char last = 0;
-    while (platform::KeyPressed()) {
-        const std::optional<platform::BiosKey> key = platform::ReadKey();
-        if (!key) break;
-        last = key->character;
-    }
-    return last == CtrlC || last == Esc;
+    return toolkit::TakeStopKeys();
 }
 
 std::string MarginLine(const SplitSettings& s, bool reversing) {

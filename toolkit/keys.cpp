@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/console.h"
+#include "platform/keyboard.h"
 #include "toolkit/sounds.h"
 
 namespace toolkit {
@@ -54,6 +55,17 @@ void DeleteLast(std::string& s, const LineInputPorts& ports) {
 KeyRead KeyReadOf(platform::BiosKey key) {
     if (key.character == 0) return {key.scan, true};
     return {key.character, false};
+}
+
+bool TakeStopKeys() {
+    constexpr std::uint8_t CtrlC = 0x03, Esc = 0x1B;
+    std::uint8_t last = 0;
+    while (platform::KeyPressed()) {
+        const std::optional<platform::BiosKey> key = platform::ReadKey();
+        if (!key) break;
+        last = key->character; // 0 for an extended key, which never stops
+    }
+    return last == CtrlC || last == Esc;
 }
 
 std::optional<KeyRead> ReadKeyEx() {

@@ -54,6 +54,10 @@ KeyRead KeyReadOf(platform::BiosKey key);
 // redirected or detached run): the caller decides what that means, nothing here waits or beeps.
 std::optional<KeyRead> ReadKeyEx();
 
+// Reads every key waiting (none waits for one); true when the last of them is Esc or Ctrl-C,
+// the keys that stop a long job. False at once when no key is waiting.
+bool TakeStopKeys();
+
 // The key code of an extended key's scan code; KeyOther (16) for a key without a code.
 std::uint8_t KeyCode(std::uint8_t scan);
 
