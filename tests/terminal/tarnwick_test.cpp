@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include "tests/terminal/harness.h"
+#include "tests/terminal/korvan_recording.h"
 #include "tests/terminal/keys.h"
 #include "tests/terminal/korvan_menu_support.h"
 
@@ -394,27 +395,8 @@ TEST(Tarnwick, KorvanRecordingRecoloursTheBand) {
     const std::string korvan = dir.Path() + "/korvan", tarnwick = dir.Path() + "/tarnwick";
     fs::copy_file(ProgramPath("korvan"), korvan);
     fs::copy_file(ProgramPath("tarnwick"), tarnwick);
-    {
-        TestTerminal term;
-        ASSERT_TRUE(term.Start({.program = korvan,
-                                .env = {{"PLATEN_LPT1", dir.Path() + "/lpt1.out"}},
-                                .directory = dir.Path()}));
-        ASSERT_TRUE(term.WaitForText("Del clears menu"));
-        ASSERT_TRUE(term.WaitQuiet());
-        ASSERT_TRUE(term.Press(Key::F(3)));
-        ASSERT_TRUE(term.WaitForText("Reconfiguration Menu"));
-        ASSERT_TRUE(term.WaitQuiet());
-        ASSERT_TRUE(term.Press(Key::F(6))); // the Frame foreground one up: 0x61
-        ASSERT_TRUE(term.Press(Key::Enter));
-        ASSERT_TRUE(term.WaitForText("Record this setting permanently? (Y/N)"));
-        ASSERT_TRUE(term.Press("Y"));
-        ASSERT_TRUE(term.WaitForText("To continue, press any key"));
-        EXPECT_TRUE(term.FindText("TARNWICK.EXE successfully rewritten.").has_value());
-        ASSERT_TRUE(term.Press(" "));
-        ASSERT_TRUE(term.WaitForText("Del clears menu"));
-        ASSERT_TRUE(term.Press(Key::Esc));
-        EXPECT_EQ(term.WaitExit(), ExitStatus::Code(0));
-    }
+    RecordFrameStepWithKorvan(korvan, dir.Path(), "TARNWICK.EXE successfully rewritten.");
+    if (HasFatalFailure()) return;
     EXPECT_EQ(fs::file_size(tarnwick), fs::file_size(ProgramPath("tarnwick")));
     TestTerminal term;
     ASSERT_TRUE(StartTarnwick(term, dir.Path(), {}, tarnwick));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/terminal/harness.h"
+#include "tests/terminal/korvan_recording.h"
 #include "tests/terminal/korvan_menu_support.h"
 
 namespace terminal_test {
@@ -361,27 +362,8 @@ TEST(Vedrel, KorvanRecordingRecoloursVedrel) {
     const std::string korvan = dir.Path() + "/korvan", vedrel = dir.Path() + "/vedrel";
     std::filesystem::copy_file(ProgramPath("korvan"), korvan);
     std::filesystem::copy_file(ProgramPath("vedrel"), vedrel);
-    {
-        TestTerminal term;
-        ASSERT_TRUE(term.Start({.program = korvan,
-                                .env = {{"PLATEN_LPT1", dir.Path() + "/lpt1.out"}},
-                                .directory = dir.Path()}));
-        ASSERT_TRUE(term.WaitForText("Del clears menu"));
-        ASSERT_TRUE(term.WaitQuiet());
-        ASSERT_TRUE(term.Press(Key::F(3)));
-        ASSERT_TRUE(term.WaitForText("Reconfiguration Menu"));
-        ASSERT_TRUE(term.WaitQuiet());
-        ASSERT_TRUE(term.Press(Key::F(6))); // the Frame foreground one step up: 0x60 to 0x61
-        ASSERT_TRUE(term.Press(Key::Enter));
-        ASSERT_TRUE(term.WaitForText("Record this setting permanently? (Y/N)"));
-        ASSERT_TRUE(term.Press("Y"));
-        ASSERT_TRUE(term.WaitForText("To continue, press any key"));
-        EXPECT_TRUE(term.FindText("VEDREL.EXE successfully rewritten."));
-        ASSERT_TRUE(term.Press(" "));
-        ASSERT_TRUE(term.WaitForText("Del clears menu"));
-        ASSERT_TRUE(term.Press(Key::Esc));
-        EXPECT_EQ(term.WaitExit(), ExitStatus::Code(0));
-    }
+    RecordFrameStepWithKorvan(korvan, dir.Path(), "VEDREL.EXE successfully rewritten.");
+    if (HasFatalFailure()) return;
     TestTerminal term;
     ASSERT_TRUE(term.Start({.program = vedrel, .directory = dir.Path()}));
     ASSERT_TRUE(term.WaitForText("File to paginate:"));

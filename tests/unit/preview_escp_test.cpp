@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,7 @@ struct Interpreted {
 std::vector<std::string> Runs(const std::string& bytes, Interpreted* keep = nullptr) {
     std::vector<std::string> whole, split;
     for (int pass = 0; pass < 2; ++pass) {
-        auto* result = new Interpreted;
+        auto result = std::make_unique<Interpreted>();
         StartEscp(result->printer, {&result->pages, Keep});
         const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
         if (pass == 0)
@@ -55,7 +56,6 @@ std::vector<std::string> Runs(const std::string& bytes, Interpreted* keep = null
         for (const Page& page : result->pages)
             for (const auto& run : page.runs) out.push_back(Describe(page, run));
         if (pass == 0 && keep) *keep = std::move(*result);
-        delete result;
     }
     EXPECT_EQ(whole, split) << "split between blocks";
     return whole;
