@@ -1,11 +1,11 @@
 #include "platform/cups_target.h"
 
 #include <cerrno>
-#include <cups/cups.h>
 #include <ctime>
 #include <fstream>
 #include <iterator>
 
+#include "platform/cups_library.h"
 #include "platform/printer_port.h"
 
 namespace platform {
@@ -36,14 +36,14 @@ QueueName NameOf(std::string_view target) {
     return queue;
 }
 
-cups_dest_t* FindDest(std::string_view target) {
+cups_dest_t* FindDest(const CupsLibrary& cups, std::string_view target) {
     QueueName queue = NameOf(target);
-    return cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.name.empty() ? nullptr : queue.name.c_str(),
+    return cups.getNamedDest(CUPS_HTTP_DEFAULT, queue.name.empty() ? nullptr : queue.name.c_str(),
                             queue.instance.empty() ? nullptr : queue.instance.c_str());
 }
 
-std::string LastCupsError() {
-    const char* text = cupsLastErrorString();
+std::string LastCupsError(const CupsLibrary& cups) {
+    const char* text = cups.lastErrorString();
     return text != nullptr && *text != '\0' ? text : "the print service did not answer";
 }
 
@@ -63,11 +63,11 @@ bool HasReason(const std::string& reasons, std::string_view reason) {
     return false;
 }
 
-CupsQueueState StateOf(const cups_dest_t& dest) {
+CupsQueueState StateOf(const CupsLibrary& cups, const cups_dest_t& dest) {
     CupsQueueState state;
     state.known = true;
-    auto option = [&dest](const char* name) {
-        const char* value = cupsGetOption(name, dest.num_options, dest.options);
+    auto option = [&cups, &dest](const char* name) {
+        const char* value = cups.getOption(name, dest.num_options, dest.options);
         return std::string(value != nullptr ? value : "");
     };
     state.stopped = option("printer-state") == "5";
@@ -79,11 +79,15 @@ CupsQueueState StateOf(const cups_dest_t& dest) {
     return state;
 }
 
-bool SchedulerAnswers() {
-    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                ConnectMilliseconds, nullptr);
+http_t* ConnectToScheduler(const CupsLibrary& cups) {
+    return cups.httpConnect2(cups.server(), cups.ippPort(), nullptr, AF_UNSPEC, cups.encryption(),
+                             1, ConnectMilliseconds, nullptr);
+}
+
+bool SchedulerAnswers(const CupsLibrary& cups) {
+    http_t* http = ConnectToScheduler(cups);
     if (http == nullptr) return false;
-    httpClose(http);
+    cups.httpClose(http);
     return true;
 }
 
@@ -106,22 +110,22 @@ std::string CommandLineTitle() {
 
 class CupsJob {
   public:
-    explicit CupsJob(cups_dest_t* dest) : dest_(dest) {}
+    CupsJob(const CupsLibrary& cups, cups_dest_t* dest) : cups_(cups), dest_(dest) {}
     CupsJob(const CupsJob&) = delete;
     CupsJob& operator=(const CupsJob&) = delete;
     ~CupsJob() {
-        if (info_ != nullptr) cupsFreeDestInfo(info_);
-        if (http_ != nullptr) httpClose(http_);
-        cupsFreeDests(1, dest_);
+        if (info_ != nullptr) cups_.freeDestInfo(info_);
+        if (http_ != nullptr) cups_.httpClose(http_);
+        cups_.freeDests(1, dest_);
     }
 
     int Write(const void* data, std::size_t count, CupsFailure& failure) {
         if (failed_) return Fail(failure, EIO, reason_);
         if (count == 0) return 0;
         if (!started_ && !Start(failure)) return failure.err;
-        if (cupsWriteRequestData(http_, static_cast<const char*>(data), count) !=
+        if (cups_.writeRequestData(http_, static_cast<const char*>(data), count) !=
             HTTP_STATUS_CONTINUE)
-            return Fail(failure, EIO, LastCupsError());
+            return Fail(failure, EIO, LastCupsError(cups_));
         return 0;
     }
 
@@ -129,8 +133,8 @@ class CupsJob {
         if (failed_) return Fail(failure, EIO, reason_);
         if (!started_) return 0;
         started_ = false;
-        if (cupsFinishDestDocument(http_, dest_, info_) > IPP_STATUS_OK_EVENTS_COMPLETE)
-            return Fail(failure, EIO, LastCupsError());
+        if (cups_.finishDestDocument(http_, dest_, info_) > IPP_STATUS_OK_EVENTS_COMPLETE)
+            return Fail(failure, EIO, LastCupsError(cups_));
         return 0;
     }
 
@@ -140,18 +144,17 @@ class CupsJob {
         started_ = true;
         // The scheduler that named the destination takes the job (CUPS_SERVER, client.conf or
         // the local one); a connection of the job's own, as the document streams over it.
-        http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                             ConnectMilliseconds, nullptr);
-        if (http_ == nullptr) return Fail(failure, EIO, LastCupsError()) == 0;
-        info_ = cupsCopyDestInfo(http_, dest_);
-        if (info_ == nullptr) return Fail(failure, EIO, LastCupsError()) == 0;
+        http_ = ConnectToScheduler(cups_);
+        if (http_ == nullptr) return Fail(failure, EIO, LastCupsError(cups_)) == 0;
+        info_ = cups_.copyDestInfo(http_, dest_);
+        if (info_ == nullptr) return Fail(failure, EIO, LastCupsError(cups_)) == 0;
         std::string title = CommandLineTitle();
-        if (cupsCreateDestJob(http_, dest_, info_, &jobId_, title.c_str(), 0, nullptr) >
+        if (cups_.createDestJob(http_, dest_, info_, &jobId_, title.c_str(), 0, nullptr) >
             IPP_STATUS_OK_EVENTS_COMPLETE)
-            return Fail(failure, EIO, LastCupsError()) == 0;
-        if (cupsStartDestDocument(http_, dest_, info_, jobId_, title.c_str(), CUPS_FORMAT_RAW, 0,
-                                  nullptr, 1) != HTTP_STATUS_CONTINUE)
-            return Fail(failure, EIO, LastCupsError()) == 0;
+            return Fail(failure, EIO, LastCupsError(cups_)) == 0;
+        if (cups_.startDestDocument(http_, dest_, info_, jobId_, title.c_str(), CUPS_FORMAT_RAW, 0,
+                                    nullptr, 1) != HTTP_STATUS_CONTINUE)
+            return Fail(failure, EIO, LastCupsError(cups_)) == 0;
         return true;
     }
 
@@ -162,6 +165,7 @@ class CupsJob {
         return err;
     }
 
+    const CupsLibrary& cups_;
     cups_dest_t* dest_;
     http_t* http_ = nullptr;
     cups_dinfo_t* info_ = nullptr;
@@ -183,9 +187,12 @@ CupsQueueState QueryCupsQueue(std::string_view target) {
     if (askedAt >= 0 && target == lastTarget && now - askedAt < StateMaxAgeSeconds)
         return lastState;
     CupsQueueState state;
-    if (cups_dest_t* dest = FindDest(target)) {
-        state = StateOf(*dest);
-        cupsFreeDests(1, dest);
+    std::string error;
+    if (const CupsLibrary* cups = LoadCupsLibrary(error)) {
+        if (cups_dest_t* dest = FindDest(*cups, target)) {
+            state = StateOf(*cups, *dest);
+            cups->freeDests(1, dest);
+        }
     }
     lastTarget = std::string(target);
     lastState = state;
@@ -203,21 +210,27 @@ std::uint8_t CupsBiosStatus(const CupsQueueState& state) {
 }
 
 CupsJob* OpenCupsQueue(std::string_view target, CupsFailure& failure) {
-    cups_dest_t* dest = FindDest(target);
+    std::string error;
+    const CupsLibrary* cups = LoadCupsLibrary(error);
+    if (cups == nullptr) {
+        failure = {ENOENT, error};
+        return nullptr;
+    }
+    cups_dest_t* dest = FindDest(*cups, target);
     if (dest == nullptr) {
         // libcups answers "not found" also when no scheduler is there: ask it directly.
         std::string reason;
-        if (!SchedulerAnswers())
-            reason = std::string("the print service does not answer at ") + cupsServer() +
+        if (!SchedulerAnswers(*cups))
+            reason = std::string("the print service does not answer at ") + cups->server() +
                      " (is cupsd running?)";
-        else if (cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)
-            reason = LastCupsError();
+        else if (cups->lastError() != IPP_STATUS_ERROR_NOT_FOUND)
+            reason = LastCupsError(*cups);
         else
             reason = NameOf(target).name.empty() ? "no default destination" : "no such queue";
         failure = {ENOENT, reason};
         return nullptr;
     }
-    return new CupsJob(dest);
+    return new CupsJob(*cups, dest);
 }
 
 int WriteCupsJob(CupsJob& job, const void* data, std::size_t count, CupsFailure& failure) {
