@@ -3,17 +3,30 @@
 # completions.
 include(GNUInstallDirs)
 
-set(PLATEN_PROGRAMS korvan dobbrin vedrel tarnwick wendimar)
+set(PLATEN_PROGRAMS korvan dobbrin vedrel tarnwick wendimar platen-preview)
 foreach(program ${PLATEN_PROGRAMS})
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
 endforeach()
 
-file(GLOB PLATEN_MAN1 ${CMAKE_SOURCE_DIR}/docs/man/*.1)
-file(GLOB PLATEN_MAN5 ${CMAKE_SOURCE_DIR}/docs/man/*.5)
-install(FILES ${PLATEN_MAN1} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${PLATEN_MAN5} DESTINATION ${CMAKE_INSTALL_MANDIR}/man5)
+# Man pages are installed compressed, as man-db reads them and Debian's packages ship them;
+# gzip -n leaves the name and time out of the header, so that the same page gives the same bytes.
+find_program(PLATEN_GZIP gzip REQUIRED)
+foreach(section 1 5)
+  file(GLOB pages ${CMAKE_SOURCE_DIR}/docs/man/*.${section})
+  set(compressed)
+  foreach(page ${pages})
+    get_filename_component(name ${page} NAME)
+    set(out ${CMAKE_BINARY_DIR}/man/${name}.gz)
+    add_custom_command(OUTPUT ${out}
+                       COMMAND sh -c "\"$0\" -9nc \"$1\" > \"$2\"" ${PLATEN_GZIP} ${page} ${out}
+                       DEPENDS ${page} VERBATIM)
+    list(APPEND compressed ${out})
+  endforeach()
+  add_custom_target(platen_man${section} ALL DEPENDS ${compressed})
+  install(FILES ${compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
+endforeach()
 
 file(GLOB PLATEN_GUIDES ${CMAKE_SOURCE_DIR}/docs/*.md)
 install(FILES ${PLATEN_GUIDES} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/platen)
@@ -43,6 +56,6 @@ find_program(PLATEN_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(PLATEN_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1, libcairo2, libfontconfig1")
 endif()
 include(CPack)
