@@ -14,9 +14,16 @@ _platen_complete() {
     vedrel)   words="NONE DEFAULT BATCHMODE /?" ;;
     tarnwick) words="/L /L# /M /R /A /N /?" ;;
     wendimar) words="/L /T /P /F /F: /V /C" ;;
+    platen-preview)
+              case $prev in
+              --printer) COMPREPLY=($(compgen -W "escp pcl" -- "$cur")); return ;;
+              --paper)   COMPREPLY=($(compgen -W "letter a4" -- "$cur")); return ;;
+              --png)     COMPREPLY=($(compgen -d -- "$cur")); return ;;
+              esac
+              words="--printer --data --terminal --pdf --png --paper" ;;
     esac
     # An option is offered for a word that starts like one; a file name always.
     local IFS=$'\n'
     COMPREPLY=($(compgen -W "${words// /$'\n'}" -- "$cur") $(compgen -f -- "$cur"))
 }
-complete -o filenames -F _platen_complete korvan dobbrin vedrel tarnwick wendimar
+complete -o filenames -F _platen_complete korvan dobbrin vedrel tarnwick wendimar platen-preview
