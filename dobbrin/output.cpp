@@ -1,6 +1,7 @@
 #include "dobbrin/output.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 
@@ -8,6 +9,7 @@
 #include "dobbrin/run_state.h"
 #include "dobbrin/stop_program.h"
 #include "platform/device.h"
+#include "platform/exit_chain.h"
 #include "platform/host_file.h"
 #include "platform/printer_port.h"
 #include "printerdata/printer_writers.h"
@@ -23,16 +25,49 @@ constexpr std::size_t HostBlockSize = 256 * 1024;
 alignas(4096) char hostBlock[HostBlockSize];
 std::size_t hostBlockUsed = 0;
 
+// An existing file is not emptied when the copying starts: a file cut to nothing makes the host
+// write it back at the close, which costs more than the copy. Its first write goes over the old
+// bytes instead, and the file is cut right after it to what has been written; from then on it
+// only grows. Until that cut is made every way out makes it, so no old byte is left behind the
+// new ones. Read by an exit handler, hence atomic.
+std::atomic<bool> cutPending{false};
+
 bool ToHostFile() {
     return run.Mode == OutMode::File && !run.OutDevice && run.Out.IsOpen();
 }
 
+// The cut once the file holds the bytes written so far (none on a stop before the first write).
+bool CutIfPending() {
+    if (!cutPending.load()) return true;
+    const platform::Status cut = platform::CutAtPosition(run.Out);
+    cutPending.store(false);
+    return static_cast<bool>(cut);
+}
+
+// A signal or an exit past StopProgram: the bytes written so far stay, and nothing after them.
+void CutAtExit() {
+    if (cutPending.load()) (void)platform::CutAtPosition(run.Out);
+}
+
+void ArmCut() {
+    static const bool handlerAdded = (platform::AddExitHandler(CutAtExit), true);
+    (void)handlerAdded;
+    cutPending.store(true);
+}
+
+// A write to the output file, cut after it when it is the first (also when it fails, so that
+// only what went out stays).
+bool WriteToHostFile(const char* bytes, std::size_t n) {
+    const bool written = static_cast<bool>(platform::WriteBytes(run.Out, bytes, n));
+    const bool cut = CutIfPending();
+    return written && cut;
+}
+
 // Writes what the host block holds and empties it (also when the write fails).
 bool WriteHostBlock() {
-    if (hostBlockUsed == 0) return true;
-    const platform::Status written = platform::WriteBytes(run.Out, hostBlock, hostBlockUsed);
+    const std::size_t used = hostBlockUsed;
     hostBlockUsed = 0;
-    return static_cast<bool>(written);
+    return used == 0 ? CutIfPending() : WriteToHostFile(hostBlock, used);
 }
 
 platform::DeviceId PortDevice(std::uint8_t port) {
@@ -64,7 +99,7 @@ void GatherForFile(const char* bytes, std::size_t n) {
         if (hostBlockUsed == 0 && n >= HostBlockSize) {
             // Whole blocks of a long piece go out from where they are, still lined up.
             const std::size_t whole = n / HostBlockSize * HostBlockSize;
-            if (!platform::WriteBytes(run.Out, bytes, whole)) WritingInterrupted();
+            if (!WriteToHostFile(bytes, whole)) WritingInterrupted();
             bytes += whole;
             n -= whole;
             continue;
@@ -126,6 +161,13 @@ void StartOutput() {
         run.OutCreated = false;
         return;
     }
+    // The handle opened by SelectOutput has not moved from the start: the first write goes over
+    // the old bytes and cuts the rest (same file, links, owner and mode).
+    if (platform::IsRegularFile(run.Out)) {
+        ArmCut();
+        return;
+    }
+    // A FIFO or a device is opened afresh, as for a new file.
     (void)platform::Close(run.Out);
     platform::Result<platform::DosFile> created = platform::CreateFile(run.OutFile, 1);
     if (!created) StopProgram(true, "Can't open " + run.OutFile);

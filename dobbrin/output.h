@@ -14,8 +14,10 @@ namespace dobbrin {
 // "Can't open " when the file cannot be opened or created.
 void SelectOutput(const std::string& word);
 
-// The copying starts: an output file is emptied now (opened afresh). Stops the program with
-// "Can't open " when that fails.
+// The copying starts: what an existing output file held goes now. A regular file keeps its
+// handle and loses its old bytes with the first write (see output.cpp), or at the end when
+// nothing is written; a FIFO or a device is opened afresh, and "Can't open " stops the program
+// when that fails.
 void StartOutput();
 // Nothing is copied: an output file that SelectOutput created is closed and removed again.
 void DropUnusedOutput();
@@ -29,8 +31,9 @@ void WriteOutput(const char* bytes, std::size_t n);
 // the copy then puts its pieces straight there, through PutInOutputFile (a ByteSink's put).
 bool OutputGathersItself();
 void PutInOutputFile(void* context, const char* bytes, std::size_t n);
-// Writes the bytes gathered for an output file; false when that fails. For the ways out that
-// close the file without FinishOutput.
+// Writes the bytes gathered for an output file, and cuts off what an existing file still holds
+// beyond them; false when that fails. For the ways out that close the file without
+// FinishOutput.
 bool WritePendingOutput();
 
 // Closes the output: the file, or the printer's target (a spooler pipe then prints its job and

@@ -291,6 +291,24 @@ Status Close(DosFile& file) {
     return {};
 }
 
+Status CutAtPosition(DosFile& file) {
+    if (!file.IsOpen()) return NotOpen();
+    const off_t at = ::lseek(file.fd, 0, SEEK_CUR);
+    int result = at < 0 ? -1 : 0;
+    if (result == 0) {
+        do
+            result = ::ftruncate(file.fd, at);
+        while (result != 0 && errno == EINTR);
+    }
+    if (result != 0) return Failure{DosErrorFromErrno(errno, DosError::DiskWriteError), errno};
+    return {};
+}
+
+bool IsRegularFile(const DosFile& file) {
+    struct stat info {};
+    return file.IsOpen() && ::fstat(file.fd, &info) == 0 && S_ISREG(info.st_mode);
+}
+
 Result<std::size_t> ReadRecords(DosFile& file, void* buffer, std::size_t records) {
     std::size_t size = RecordBytes(file);
     if (records > SIZE_MAX / size) return Failure{DosError::DiskReadError, EINVAL};

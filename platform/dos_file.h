@@ -54,6 +54,11 @@ Result<std::uint64_t> SizeOf(const DosFile& file);
 Result<std::uint64_t> Position(const DosFile& file);
 // Closes the handle (fd becomes -1 either way); FileNotOpen when it was not open.
 Status Close(DosFile& file);
+// Cuts the file at the position of the next write, as DOS does for a write of no bytes: what
+// lies beyond goes. No heap and only system calls, so a signal handler may call it.
+Status CutAtPosition(DosFile& file);
+// True when the open handle is a regular file (not a FIFO, a device or a socket).
+bool IsRegularFile(const DosFile& file);
 
 // Untyped-file block transfers in records of recordSize bytes (a record size of 0 counts as 1).
 // ReadRecords gives the number of whole records read: fewer than asked means end of file, and
