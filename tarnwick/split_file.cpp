@@ -98,19 +98,63 @@ std::string OutputThatIsInput() {
     return "";
 }
 
+namespace {
+
+// One output opened for writing: an existing file keeps what it holds until every output is
+// open, so that a failure to make the second leaves the first as it was.
+struct OpenedOutput {
+    platform::DosFile file;
+    bool created = false; // made by this run, so removed again when the other fails
+};
+
+platform::Result<OpenedOutput> OpenOutput(const std::string& name) {
+    platform::Result<platform::DosFile> opened =
+        platform::OpenFile(name, platform::OpenMode::WriteOnly, 1);
+    bool created = false;
+    if (!opened && opened.Error().code == platform::DosError::FileNotFound) {
+        opened = platform::CreateFile(name, 1);
+        created = true;
+    }
+    if (!opened) return opened.Error();
+    return OpenedOutput{std::move(opened.Value()), created};
+}
+
+// The outputs are all open: an existing one now loses what it held. A FIFO or a device is
+// opened afresh, as a create does.
+bool EmptyOutput(const std::string& name, OpenedOutput& output) {
+    if (output.created) return true;
+    if (platform::IsRegularFile(output.file)) return platform::CutAtPosition(output.file).Ok();
+    (void)platform::Close(output.file);
+    platform::Result<platform::DosFile> made = platform::CreateFile(name, 1);
+    if (!made) return false;
+    output.file = std::move(made.Value());
+    return true;
+}
+
+} // namespace
+
 bool CreateOutputs() {
     // An output that is the input itself would be emptied before it is read.
     if (!OutputThatIsInput().empty()) return false;
     const std::string names[2] = {settings.OddName, settings.EvenName};
-    for (int i = 0; i < (settings.NoSplit ? 1 : 2); ++i) {
-        platform::Result<platform::DosFile> made = platform::CreateFile(names[i], 1);
-        if (!made) {
-            for (platform::DosFile& out : files.outputs)
-                if (out.IsOpen()) (void)platform::Close(out);
-            return false;
+    const int count = settings.NoSplit ? 1 : 2;
+    OpenedOutput outputs[2];
+    const auto giveUp = [&](int opened) {
+        for (int i = 0; i < opened; ++i) {
+            if (outputs[i].file.IsOpen()) (void)platform::Close(outputs[i].file);
+            if (outputs[i].created) (void)platform::DeleteFile(names[i]);
         }
-        files.outputs[i] = std::move(made.Value());
+        return false;
+    };
+    for (int i = 0; i < count; ++i) {
+        platform::Result<OpenedOutput> opened = OpenOutput(names[i]);
+        if (!opened) return giveUp(i);
+        outputs[i] = std::move(opened.Value());
     }
+    for (int i = 0; i < count; ++i)
+        if (!EmptyOutput(names[i], outputs[i])) return giveUp(count);
+    for (int i = 0; i < count; ++i)
+        files.outputs[i] = std::move(outputs[i].file);
     return true;
 }
 

@@ -11,7 +11,8 @@ namespace tarnwick {
 std::string OutputThatIsInput();
 
 // Creates OddName and, unless NoSplit, EvenName (an existing file is replaced). False when one
-// cannot be made, or would be the input itself; nothing stays open then.
+// cannot be made, or would be the input itself; nothing stays open then, an existing output
+// keeps what it held and one this call made is removed again.
 bool CreateOutputs();
 
 // Opens the outputs, splits the input into them and ends the program with its closing lines.
