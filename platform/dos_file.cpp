@@ -122,6 +122,31 @@ Result<DosFile> OpenFifoForWriting(DosFile file, const std::string& hostPath) {
     return file;
 }
 
+// A file to read is opened without blocking and looked at once open, which costs one call less
+// per file than asking first. A FIFO with no writer yet must not hold the open: it waits for
+// input watching the stop keys. A device gets its blocking reads back. On a regular file the
+// flag changes nothing.
+Result<DosFile> OpenForReading(DosFile file, const std::string& hostPath, int flags) {
+    file.fd = ::open(hostPath.c_str(), flags | O_CLOEXEC | O_NONBLOCK);
+    if (file.fd < 0) return NameFailure(errno, hostPath);
+    struct stat info {};
+    if (::fstat(file.fd, &info) != 0 || S_ISREG(info.st_mode)) return file;
+    if (S_ISDIR(info.st_mode)) {
+        ::close(file.fd);
+        return Failure{DosError::AccessDenied, EISDIR};
+    }
+    if (S_ISFIFO(info.st_mode)) {
+        if (int err = WaitForFifoInput(file.fd); err != 0) {
+            ::close(file.fd);
+            return Failure{DosError::DiskReadError, err};
+        }
+        return file;
+    }
+    const int status = ::fcntl(file.fd, F_GETFL);
+    if (status >= 0) (void)::fcntl(file.fd, F_SETFL, status & ~O_NONBLOCK);
+    return file;
+}
+
 // From a signal handler nothing may wait: what the FIFO takes now goes out, the rest is lost.
 int WriteToFifoNoWait(int fd, const char* bytes, std::size_t count) {
     while (count > 0) {
@@ -148,19 +173,9 @@ Result<DosFile> OpenHost(std::string_view dosName, const std::string& hostPath, 
     DosFile file;
     file.recordSize = recordSize;
     file.name = std::string(dosName);
+    if ((flags & O_ACCMODE) == O_RDONLY) return OpenForReading(std::move(file), hostPath, flags);
     struct stat before {};
-    if ((flags & O_ACCMODE) == O_RDONLY && ::stat(hostPath.c_str(), &before) == 0 &&
-        S_ISFIFO(before.st_mode)) {
-        file.fd = ::open(hostPath.c_str(), flags | O_CLOEXEC | O_NONBLOCK);
-        if (file.fd < 0) return NameFailure(errno, hostPath);
-        if (int err = WaitForFifoInput(file.fd); err != 0) {
-            ::close(file.fd);
-            return Failure{DosError::DiskReadError, err};
-        }
-        return file;
-    }
-    if ((flags & O_ACCMODE) != O_RDONLY && ::stat(hostPath.c_str(), &before) == 0 &&
-        S_ISFIFO(before.st_mode))
+    if (::stat(hostPath.c_str(), &before) == 0 && S_ISFIFO(before.st_mode))
         return OpenFifoForWriting(std::move(file), hostPath);
     file.fd = ::open(hostPath.c_str(), flags | O_CLOEXEC, 0666);
     if (file.fd < 0 && errno == ETXTBSY && (flags & O_ACCMODE) != O_RDONLY) {
