@@ -37,6 +37,11 @@ class LineEnds {
         }
     }
 
+    // The fast way for the usual line: the next end listed (None when the listing has to go
+    // on, which is above every position), and passing it once it is used.
+    std::int32_t Next() const { return at_[next_]; }
+    void PassNext() { ++next_; }
+
   private:
     static constexpr std::uint16_t None = 0xFFFF; // after the last end: above every position
     void ListMore();                              // lists the next stretch

@@ -226,17 +226,21 @@ template <typename Line>
     return {};
 }
 
-// The piece ending at cur when it is not a plain line ending in LF with more text after it.
+// A piece that is not a plain line ending in LF with more text after it, or one whose end is
+// not the next listed.
 template <typename Line>
-[[gnu::noinline]] void TakeOther(Line& line, bool& atEnd, LinePiece& kind, std::int32_t cur) {
-    Piece piece = TakePiece(cur, kind);
+[[gnu::noinline]] platform::Status TakeOther(Line& line, bool& atEnd, LinePiece& kind,
+                                             std::int32_t max) {
+    Piece piece = TakePiece(PieceEnd(max), kind);
     if (tb.atEnd) CutAtSub(piece);
     Deliver(line, piece);
     atEnd = tb.atEnd;
+    return {};
 }
 
 // The next piece into line, or at the end or on a read error nothing (line stays as it was).
-// Inlined into every form of ReadTextLine, so that a line costs the caller's call only.
+// Inlined into every form of ReadTextLine, so that a line costs the caller's call only; every
+// other way out is a tail call, so the usual line saves no registers.
 template <typename Line>
 [[gnu::always_inline]] inline platform::Status Read(Line& line, bool& atEnd, LinePiece& kind,
                                                     std::uint16_t maxLen) {
@@ -245,14 +249,16 @@ template <typename Line>
     if (lineStart + max >= fastBelow) [[unlikely]] {
         return ReadSlowly(line, atEnd, kind, max);
     }
-    const std::int32_t cur = PieceEnd(max);
+    // The usual line ends at the next end listed, within the maximum, in LF, and text follows.
+    const std::int32_t cur = lineEnds.Next();
+    const auto length0 = static_cast<std::uint32_t>(cur - lineStart);
     const std::uint8_t* start = tb.buf + lineStart;
-    std::int32_t length = cur - lineStart;
-    if (start[length] != LineFeed || cur == lastAt) [[unlikely]] {
-        TakeOther(line, atEnd, kind, cur);
-        return {};
+    if (length0 >= static_cast<std::uint32_t>(max) || start[length0] != LineFeed ||
+        cur == lastAt) [[unlikely]] {
+        return TakeOther(line, atEnd, kind, max);
     }
-    // The usual line: it ends in LF, most often after a CR, and text follows it.
+    lineEnds.PassNext();
+    auto length = static_cast<std::int32_t>(length0);
     if (length > 0 && start[length - 1] == CarriageReturn) --length;
     while (length > 0 && Stripped(start[length - 1]))
         --length;
