@@ -15,7 +15,7 @@ class LineEnds {
     // lines are taken, so their bytes are still in the nearest cache. A multiple of 64.
     static constexpr std::int32_t Stretch = 4096;
     // Slots written past the last end while listing.
-    static constexpr int Spare = 4;
+    static constexpr int Spare = 3;
 
     // Takes bytes[0..count) to be listed, count at most MaxBytes; nothing past count is read.
     // The bytes must stay until the next Build.
