@@ -240,8 +240,9 @@ template <typename Line>
 }
 
 // The next piece into line, or at the end or on a read error nothing (line stays as it was).
-// Inlined into every form of ReadTextLine, so that a line costs the caller's call only; every
-// other way out is a tail call, so the usual line saves no registers.
+// Inlined into every form of ReadTextLine, so that a line costs the caller's call only. The usual
+// line calls nothing (the listing goes on in the longer way), so its path keeps to scratch
+// registers and saves next to none.
 template <typename Line>
 [[gnu::always_inline]] inline platform::Status Read(Line& line, bool& atEnd, LinePiece& kind,
                                                     std::uint16_t maxLen) {

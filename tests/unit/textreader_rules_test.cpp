@@ -244,11 +244,11 @@ TEST(TextReaderRules, SpecialsAroundTheBufferBorder) {
                         }
                         text += special;
                         text += "tail\r\nmore";
-                        // The special as the text's last bytes too.
-                        for (const std::string_view t :
-                             {std::string_view(text), std::string_view(text).substr(
-                                                          0, static_cast<std::size_t>(at) +
-                                                                 special.size())}) {
+                        // The special as the text's last bytes too, or followed by only
+                        // the end-of-file mark.
+                        const std::string cut =
+                            text.substr(0, static_cast<std::size_t>(at) + special.size());
+                        for (const std::string& t : {text, cut, cut + "\x1a"}) {
                             Compare(t, bufSize, maxLen, LinePiece::WholeLine, Holders[at % 3]);
                             if (HasFatalFailure()) return;
                         }
