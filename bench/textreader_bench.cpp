@@ -1,14 +1,18 @@
 // ReadTextLine over a 200 MB text file beside `cat file > /dev/null`, both from the page cache.
-// Prints both throughputs and their ratio. The file is made once in /tmp (PLATEN_BENCH_FILE
-// names another place) and kept for later runs.
+// Prints both throughputs and their ratio. Unless told otherwise the runs are repeated and taken
+// by turns in a shuffled order, and the ratio is of the medians, so that a busy machine slows
+// both alike. The file is made once in /tmp (PLATEN_BENCH_FILE names another place) and kept for
+// later runs.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -115,41 +119,70 @@ void CatToDevNull(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * FileBytes));
 }
 
-BENCHMARK(CatToDevNull)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(CatToDevNull)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
 BENCHMARK(ReadTextLines<std::string>)
     ->Name("ReadTextLine/string")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->MinTime(2.0);
+    ->MinTime(0.5);
 BENCHMARK(ReadTextLines<toolkit::TextLine>)
     ->Name("ReadTextLine/TextLine")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->MinTime(2.0);
+    ->MinTime(0.5);
 BENCHMARK(ReadTextLines<std::string_view>)
     ->Name("ReadTextLine/view")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->MinTime(2.0);
+    ->MinTime(0.5);
 
-// The console report, keeping each benchmark's throughput for the ratio.
+// The console report, keeping each benchmark's throughput for the ratio: the median of its
+// repetitions when it has them.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (!median && run.run_type != Run::RT_Iteration) continue;
             auto found = run.counters.find("bytes_per_second");
-            if (found != run.counters.end()) rates[run.run_name.function_name] = found->second;
+            if (found == run.counters.end()) continue;
+            const std::string& name = run.run_name.function_name;
+            if (median || medians.count(name) == 0) rates[name] = found->second;
+            if (median) medians.insert(name);
         }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> rates;
+    std::set<std::string> medians;
 };
+
+bool Given(int argc, char** argv, const char* flag) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], flag, std::strlen(flag)) == 0) return true;
+    }
+    return false;
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
     MakeFile(BenchFile());
-    benchmark::Initialize(&argc, argv);
+    std::vector<char*> args(argv, argv + argc);
+    char repetitions[] = "--benchmark_repetitions=9";
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    char aggregates[] = "--benchmark_display_aggregates_only=true";
+    if (!Given(argc, argv, "--benchmark_repetitions")) {
+        args.push_back(repetitions);
+        if (!Given(argc, argv, "--benchmark_enable_random_interleaving")) {
+            args.push_back(interleave);
+        }
+        if (!Given(argc, argv, "--benchmark_display_aggregates_only")) {
+            args.push_back(aggregates);
+        }
+    }
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double cat = reporter.rates["CatToDevNull"];

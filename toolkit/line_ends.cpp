@@ -62,10 +62,11 @@ struct Avx2 {
 // Lists the positions of the set bits (base + bit index) at `at + listed`. Text holds a few ends
 // per 64 bytes, so Spare positions are written, unrolled, without asking how many there are
 // (slots beyond the count are overwritten later): a branch per end would be mispredicted at
-// nearly every line, and a loop is twice as slow.
+// nearly every line, and a loop is twice as slow. Three cover nearly every 64 bytes of prose and
+// most of short-lined text; a fourth cost more than the rare longer way it saved.
 [[gnu::always_inline]] inline void Flatten(std::uint16_t* at, std::int32_t& listed,
                                            std::int32_t base, std::uint64_t bits) {
-    static_assert(LineEnds::Spare == 4);
+    static_assert(LineEnds::Spare == 3);
     // The top bit stands in when no bit is left, so that the bit index is never asked of 0:
     // compilers give that case a branch of its own, mispredicted as often as the count changes.
     constexpr std::uint64_t Top = std::uint64_t{1} << 63;
@@ -79,7 +80,6 @@ struct Avx2 {
     out[0] = next();
     out[1] = next();
     out[2] = next();
-    out[3] = next();
     if (n > LineEnds::Spare) [[unlikely]] {
         for (std::int32_t k = LineEnds::Spare; k < n; ++k)
             out[k] = next();

@@ -15,7 +15,7 @@ class LineEnds {
     // lines are taken, so their bytes are still in the nearest cache. A multiple of 64.
     static constexpr std::int32_t Stretch = 4096;
     // Slots written past the last end while listing.
-    static constexpr int Spare = 4;
+    static constexpr int Spare = 3;
 
     // Takes bytes[0..count) to be listed, count at most MaxBytes; nothing past count is read.
     // The bytes must stay until the next Build.
@@ -36,6 +36,11 @@ class LineEnds {
             ListMore();
         }
     }
+
+    // The fast way for the usual line: the next end listed (None when the listing has to go
+    // on, which is above every position), and passing it once it is used.
+    std::int32_t Next() const { return at_[next_]; }
+    void PassNext() { ++next_; }
 
   private:
     static constexpr std::uint16_t None = 0xFFFF; // after the last end: above every position

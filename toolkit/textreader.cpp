@@ -78,9 +78,10 @@ struct Piece {
 };
 
 // The fast path of a read runs while lineStart + maxLen < fastBelow: the reader is open, primed
-// and not at its end, and either the file is in the buffer to its end or the buffer holds more
-// than a piece. One comparison stands for the checks a read starts with. 0 sends every read the
-// slow way.
+// and not at its end, and the buffer holds a piece and two bytes more while the file goes on, a
+// piece and one byte more once it is all in the buffer (so that the piece is not the last of the
+// text). One comparison stands for the checks a read starts with. 0 sends every read the slow
+// way.
 std::int32_t fastBelow = 0;
 // The position whose piece is the last of the text (the last byte once the file is exhausted),
 // or none.
@@ -90,7 +91,7 @@ void SetGate() {
     if (!tb.isOpen || tb.atEnd || !tb.primed) {
         fastBelow = 0;
     } else {
-        fastBelow = tb.exhausted ? std::numeric_limits<std::int32_t>::max() : tb.bufEnd;
+        fastBelow = tb.exhausted ? tb.bufEnd + 1 : tb.bufEnd;
     }
     lastAt = tb.exhausted ? tb.bufEnd : -2;
 }
@@ -226,34 +227,42 @@ template <typename Line>
     return {};
 }
 
-// The piece ending at cur when it is not a plain line ending in LF with more text after it.
+// A piece that is not a plain line ending in LF within the maximum, or one whose end is not the
+// next listed.
 template <typename Line>
-[[gnu::noinline]] void TakeOther(Line& line, bool& atEnd, LinePiece& kind, std::int32_t cur) {
-    Piece piece = TakePiece(cur, kind);
+[[gnu::noinline]] platform::Status TakeOther(Line& line, bool& atEnd, LinePiece& kind,
+                                             std::int32_t max) {
+    Piece piece = TakePiece(PieceEnd(max), kind);
     if (tb.atEnd) CutAtSub(piece);
     Deliver(line, piece);
     atEnd = tb.atEnd;
+    return {};
 }
 
 // The next piece into line, or at the end or on a read error nothing (line stays as it was).
-// Inlined into every form of ReadTextLine, so that a line costs the caller's call only.
+// Inlined into every form of ReadTextLine, so that a line costs the caller's call only. The usual
+// line calls nothing (the listing goes on in the longer way), so its path keeps to scratch
+// registers and saves next to none.
 template <typename Line>
 [[gnu::always_inline]] inline platform::Status Read(Line& line, bool& atEnd, LinePiece& kind,
                                                     std::uint16_t maxLen) {
-    const std::int32_t max = std::clamp<std::int32_t>(maxLen, 1, TextLineMax);
     const std::int32_t lineStart = tb.lineStart;
-    if (lineStart + max >= fastBelow) [[unlikely]] {
-        return ReadSlowly(line, atEnd, kind, max);
+    const std::int32_t max = maxLen;
+    if (static_cast<std::uint32_t>(max - 1) >= TextLineMax || lineStart + max >= fastBelow)
+        [[unlikely]] {
+        return ReadSlowly(line, atEnd, kind, std::clamp<std::int32_t>(max, 1, TextLineMax));
     }
-    const std::int32_t cur = PieceEnd(max);
+    // The usual line ends at the next end listed, within the maximum, in LF (and text follows
+    // it, as the buffer holds more than a piece).
+    const std::int32_t cur = lineEnds.Next();
+    const auto length0 = static_cast<std::uint32_t>(cur - lineStart);
     const std::uint8_t* start = tb.buf + lineStart;
-    std::int32_t length = cur - lineStart;
-    if (start[length] != LineFeed || cur == lastAt) [[unlikely]] {
-        TakeOther(line, atEnd, kind, cur);
-        return {};
+    if (length0 >= static_cast<std::uint32_t>(max) || start[length0] != LineFeed) [[unlikely]] {
+        return TakeOther(line, atEnd, kind, max);
     }
-    // The usual line: it ends in LF, most often after a CR, and text follows it.
-    if (length > 0 && start[length - 1] == CarriageReturn) --length;
+    lineEnds.PassNext();
+    auto length = static_cast<std::int32_t>(length0);
+    if (length > 0 && start[length - 1] == CarriageReturn) [[likely]] --length;
     while (length > 0 && Stripped(start[length - 1]))
         --length;
     tb.lineStart = tb.cur = cur + 1;
