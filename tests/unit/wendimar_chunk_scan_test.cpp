@@ -347,6 +347,26 @@ TEST(ChunkScan, TextsAtChunkBordersCountAsByteByByte) {
     }
 }
 
+TEST(ChunkScan, LongLeadingBlanksCountAsByteByByte) {
+    // Line-start blanks (with a tab among them or not) that run over several chunks and over
+    // the 4 KB borders of the walk, starting just before or after one.
+    for (const std::size_t start : {4000, 4090, 4096, 4097, 8100})
+        for (const std::size_t blanks : {1, 63, 64, 65, 300, 4095, 5000})
+            for (const bool tab : {false, true}) {
+                // A page of its own, so that its margin shows in its record.
+                std::string bytes(start - 2, 'a');
+                bytes += "\n\f";
+                bytes.append(blanks, ' ');
+                if (tab) bytes[start + blanks / 2] = '\t';
+                bytes += "x\r\n";
+                RunState options;
+                options.TabWidth = tab ? 5 : 8;
+                options.Verbose = true;
+                for (const std::size_t block : {std::size_t{1} << 20, std::size_t{4096}, std::size_t{61}})
+                    ExpectSameCount(bytes, options, block);
+            }
+}
+
 TEST(ChunkScan, StopAtALineFeedCountsAsByteByByte) {
     // Counted up to the stopping line feed, high bytes after it not seen.
     std::mt19937 random(3);
