@@ -72,15 +72,27 @@ void CountText(benchmark::State& state, Tabs tabs, bool verbose, bool polled = f
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
-void BM_CountPlainText(benchmark::State& state) { CountText(state, Tabs::None, false); }
-void BM_CountTextWithTabs(benchmark::State& state) { CountText(state, Tabs::Scattered, false); }
-void BM_CountTwoTabsALine(benchmark::State& state) { CountText(state, Tabs::TwoALine, false); }
+void BM_CountPlainText(benchmark::State& state) {
+    CountText(state, Tabs::None, false);
+}
+void BM_CountTextWithTabs(benchmark::State& state) {
+    CountText(state, Tabs::Scattered, false);
+}
+void BM_CountTwoTabsALine(benchmark::State& state) {
+    CountText(state, Tabs::TwoALine, false);
+}
 void BM_CountTwoTabsEvery5(benchmark::State& state) {
     CountText(state, Tabs::TwoALine, false, false, 5);
 }
-void BM_CountFixedTabs(benchmark::State& state) { CountText(state, Tabs::FixedTwo, false); }
-void BM_CountVerbose(benchmark::State& state) { CountText(state, Tabs::None, true); }
-void BM_CountPlainPolled(benchmark::State& state) { CountText(state, Tabs::None, false, true); }
+void BM_CountFixedTabs(benchmark::State& state) {
+    CountText(state, Tabs::FixedTwo, false);
+}
+void BM_CountVerbose(benchmark::State& state) {
+    CountText(state, Tabs::None, true);
+}
+void BM_CountPlainPolled(benchmark::State& state) {
+    CountText(state, Tabs::None, false, true);
+}
 void BM_CountTwoTabsPolled(benchmark::State& state) {
     CountText(state, Tabs::TwoALine, false, true);
 }
