@@ -198,9 +198,9 @@ template <bool Polled> bool CountEngine::Scan(const unsigned char* data, std::si
         const std::uint64_t pieceStart = position_ + done;
         bool pieceHigh = false;
         std::size_t from = 0; // the first byte of the piece not yet counted
-        // The special byte at the place at of the piece, and the plain run before it; false at
-        // the line feed where the poll asks to stop (neither is counted then). The kinds are
-        // told apart by the byte in a chain of tests, whose branches follow the text's rhythm.
+        // The plain run before the place at of the piece, and the special byte there; false at
+        // the line feed where the poll asks to stop (that line feed is not counted). The kinds
+        // are told apart by the byte in a chain of tests, whose branches follow the text's rhythm.
         const auto countSpecial = [&](std::size_t at) __attribute__((always_inline)) {
             if (at > from) plainRun(from, at);
             from = at + 1;
