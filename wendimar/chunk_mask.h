@@ -19,11 +19,9 @@ constexpr std::size_t ChunkBytes = 64;
 constexpr unsigned char PlainFloor = 0x1B;
 
 struct ChunkMask {
-    std::uint64_t Special = 0;   // bit i: byte i is below PlainFloor
-    std::uint64_t LineFeeds = 0; // bit i: byte i is a line feed
-    std::uint64_t Returns = 0;   // bit i: byte i is a carriage return
-    std::uint64_t Blanks = 0;    // bit i: byte i is a space
-    bool HighBits = false;       // some byte is 0x80 or above
+    std::uint64_t Special = 0; // bit i: byte i is below PlainFloor
+    std::uint64_t Blanks = 0;  // bit i: byte i is a space
+    bool HighBits = false;     // some byte is 0x80 or above
 };
 
 namespace chunk_detail {
@@ -61,8 +59,6 @@ inline ChunkMask MaskOfChunkPortable(const unsigned char* p) {
         all |= w;
         const unsigned shift = static_cast<unsigned>(8 * word);
         mask.Special |= Gather(BytesBelow(w, PlainFloor)) << shift;
-        mask.LineFeeds |= Gather(BytesEqual(w, 0x0A)) << shift;
-        mask.Returns |= Gather(BytesEqual(w, 0x0D)) << shift;
         mask.Blanks |= Gather(BytesEqual(w, 0x20)) << shift;
     }
     mask.HighBits = (all & Highs) != 0;
@@ -77,17 +73,13 @@ inline ChunkMask MaskOfChunkPortable(const unsigned char* p) {
     const auto* lanes = reinterpret_cast<const __m128i*>(p);
     const __m128i a = _mm_loadu_si128(lanes), b = _mm_loadu_si128(lanes + 1);
     const __m128i c = _mm_loadu_si128(lanes + 2), d = _mm_loadu_si128(lanes + 3);
-    const __m128i lf = _mm_set1_epi8(0x0A), cr = _mm_set1_epi8(0x0D), sp = _mm_set1_epi8(0x20);
+    const __m128i sp = _mm_set1_epi8(0x20);
     const auto bits = [](__m128i flags) {
         return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(flags)));
     };
     const auto below = [&](__m128i v) { return bits(_mm_cmpeq_epi8(_mm_min_epu8(v, top), v)); };
     ChunkMask mask;
     mask.Special = below(a) | below(b) << 16 | below(c) << 32 | below(d) << 48;
-    mask.LineFeeds = bits(_mm_cmpeq_epi8(a, lf)) | bits(_mm_cmpeq_epi8(b, lf)) << 16 |
-                     bits(_mm_cmpeq_epi8(c, lf)) << 32 | bits(_mm_cmpeq_epi8(d, lf)) << 48;
-    mask.Returns = bits(_mm_cmpeq_epi8(a, cr)) | bits(_mm_cmpeq_epi8(b, cr)) << 16 |
-                   bits(_mm_cmpeq_epi8(c, cr)) << 32 | bits(_mm_cmpeq_epi8(d, cr)) << 48;
     mask.Blanks = bits(_mm_cmpeq_epi8(a, sp)) | bits(_mm_cmpeq_epi8(b, sp)) << 16 |
                   bits(_mm_cmpeq_epi8(c, sp)) << 32 | bits(_mm_cmpeq_epi8(d, sp)) << 48;
     mask.HighBits = _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d))) != 0;
@@ -105,8 +97,6 @@ inline ChunkMask MaskOfPartChunk(const unsigned char* p, std::size_t size) {
     ChunkMask mask = MaskOfChunk(padded);
     const std::uint64_t inside = (std::uint64_t{1} << size) - 1;
     mask.Special &= inside;
-    mask.LineFeeds &= inside;
-    mask.Returns &= inside;
     mask.Blanks &= inside;
     return mask;
 }

@@ -21,6 +21,9 @@ inline std::uint64_t TabStep(std::uint64_t x, std::uint64_t width, std::uint64_t
     return x + width - r + 2 * static_cast<std::uint64_t>(r == 1);
 }
 
+// The walk takes the data a piece of this many chunks at a time (their text masks stay near).
+constexpr std::size_t PieceChunks = 64;
+
 inline std::uint64_t CeilDiv(std::uint64_t a, std::uint64_t b) {
     return a / b + (a % b != 0);
 }
@@ -152,17 +155,29 @@ template <bool Polled> bool CountEngine::Scan(const unsigned char* data, std::si
         lineUnfinished = s.LineUnfinished;
         textSinceLineEnd = s.TextSinceLineEnd;
     };
-    // The plain bytes [from, to) of the chunk: spaces and other text. text has a bit for every
-    // byte of the chunk that is neither below PlainFloor nor a space.
-    const auto plainRun = [&](std::uint64_t text, std::size_t from, std::size_t to) {
+    // Text bits of the chunks of the current piece: bit i of texts[c] is set when byte 64c + i
+    // is neither below PlainFloor nor a space.
+    std::uint64_t texts[PieceChunks];
+    // The blanks at the front of [from, to), also across chunks.
+    const auto leadingBlanks = [&](std::size_t from, std::size_t to) {
+        std::size_t at = from;
+        while (at < to) {
+            const std::uint64_t word = texts[at / ChunkBytes] >> (at % ChunkBytes);
+            if (word != 0)
+                return std::min(at + static_cast<std::size_t>(std::countr_zero(word)), to) - from;
+            at = (at / ChunkBytes + 1) * ChunkBytes;
+        }
+        return to - from;
+    };
+    // The plain bytes [from, to) of the piece: spaces and other text.
+    const auto plainRun = [&](std::size_t from, std::size_t to) {
         lineUnfinished = true;
         if (!atLineStart) { // inside a line's text every plain byte just widens the line
             col += to - from;
             return;
         }
         // Blanks at the line start are its margin; the first other byte ends the line start.
-        const std::size_t blanks = std::min<std::size_t>(
-            static_cast<std::size_t>(std::countr_zero(text >> from)), to - from);
+        const std::size_t blanks = leadingBlanks(from, to);
         col += to - from;
         margin += blanks;
         if (from + blanks == to) return;
@@ -171,31 +186,30 @@ template <bool Polled> bool CountEngine::Scan(const unsigned char* data, std::si
         textSinceLineEnd = true;
     };
 
-    const std::uint64_t base = position_;
     const std::uint64_t tabWidth = tabWidth_, tabMask = tabMask_;
-    const unsigned char* const end = data + size;
-    const unsigned char* chunk = data;
     const unsigned char* stop = nullptr; // the line feed at which the poll asked to stop
-    while (chunk < end) {
-        const std::size_t length = std::min<std::size_t>(ChunkBytes, end - chunk);
-        const ChunkMask mask =
-            length == ChunkBytes ? MaskOfChunk(chunk) : MaskOfPartChunk(chunk, length);
-        const std::uint64_t text = ~(mask.Special | mask.Blanks);
-        std::uint64_t special = mask.Special;
-        std::size_t from = 0; // the first byte of the chunk not yet counted
-        while (special != 0) {
-            const std::size_t at = static_cast<std::size_t>(std::countr_zero(special));
-            special &= special - 1;
-            if (at > from) plainRun(text, from, at);
+    std::size_t done = 0;                // bytes of data counted
+    // A piece of the data at a time, chunk by chunk. A plain run is counted once, from one
+    // special byte to the next, even where it crosses chunk borders, which the text masks of
+    // the whole piece let the line-start blanks do.
+    while (done < size && stop == nullptr) {
+        const unsigned char* const piece = data + done;
+        const std::size_t pieceLength = std::min(size - done, PieceChunks * ChunkBytes);
+        const std::uint64_t pieceStart = position_ + done;
+        bool pieceHigh = false;
+        std::size_t from = 0; // the first byte of the piece not yet counted
+        // The plain run before the place at of the piece, and the special byte there; false at
+        // the line feed where the poll asks to stop (that line feed is not counted). The kinds
+        // are told apart by the byte in a chain of tests, whose branches follow the text's rhythm.
+        const auto countSpecial = [&](std::size_t at) __attribute__((always_inline)) {
+            if (at > from) plainRun(from, at);
             from = at + 1;
-            const std::uint64_t here = base + static_cast<std::uint64_t>(chunk + at - data);
-            // Line ends are told apart by their own masks: branches on them follow the text's
-            // rhythm, where one dispatch on the byte would mispredict at most of them.
-            const std::uint64_t bit = std::uint64_t{1} << at;
-            if ((mask.LineFeeds & bit) != 0) {
+            const std::uint64_t here = pieceStart + at;
+            const unsigned char byte = piece[at];
+            if (byte == LF) {
                 if (Polled && poll_->StopRequested()) {
-                    stop = chunk + at;
-                    break;
+                    stop = piece + at;
+                    return false;
                 }
                 ++lineCount;
                 ++linesOnPage;
@@ -209,7 +223,7 @@ template <bool Polled> bool CountEngine::Scan(const unsigned char* data, std::si
                     if (here != pendingCR + 1) loneCR = true;
                     crPending = false;
                 }
-            } else if ((mask.Returns & bit) != 0) {
+            } else if (byte == CR) {
                 if (col > 0) {
                     pageWidth = std::max(pageWidth, col);
                     col = 0;
@@ -220,31 +234,41 @@ template <bool Polled> bool CountEngine::Scan(const unsigned char* data, std::si
                         pendingCR = here;
                     }
                 }
-            } else if (chunk[at] == TAB) {
+            } else if (byte == TAB) {
                 hasTabs = true;
                 lineUnfinished = true;
                 col = TabStep(col, tabWidth, tabMask);
                 if (atLineStart) margin = TabStep(margin, tabWidth, tabMask);
             } else {
                 writeBack();
-                RareControl(s, chunk[at], here);
+                RareControl(s, byte, here);
                 readBack();
             }
+            return true;
+        };
+        for (std::size_t at = 0; at < pieceLength && stop == nullptr; at += ChunkBytes) {
+            const std::size_t length = std::min(ChunkBytes, pieceLength - at);
+            const ChunkMask mask = length == ChunkBytes ? MaskOfChunk(piece + at)
+                                                        : MaskOfPartChunk(piece + at, length);
+            texts[at / ChunkBytes] = ~(mask.Special | mask.Blanks);
+            pieceHigh |= mask.HighBits;
+            for (std::uint64_t special = mask.Special; special != 0; special &= special - 1)
+                if (!countSpecial(at + static_cast<std::size_t>(std::countr_zero(special)))) break;
         }
         if (stop != nullptr) {
-            for (const unsigned char* p = chunk; p < stop; ++p)
+            for (const unsigned char* p = piece; p < stop; ++p)
                 highBits |= *p >= 0x80;
+            done = static_cast<std::size_t>(stop - data);
             break;
         }
-        if (length > from) plainRun(text, from, length);
-        highBits |= mask.HighBits;
-        chunk += length;
+        if (pieceLength > from) plainRun(from, pieceLength);
+        highBits |= pieceHigh;
+        done += pieceLength;
     }
 
     writeBack();
-    const unsigned char* const counted = stop != nullptr ? stop : end;
-    if (counted > data) lastByte_ = counted[-1];
-    position_ = base + static_cast<std::uint64_t>(counted - data);
+    if (done > 0) lastByte_ = data[done - 1];
+    position_ += done;
     if (highBits) s.HasHiBits = true;
     state_ = s;
     return stop == nullptr;

@@ -347,6 +347,27 @@ TEST(ChunkScan, TextsAtChunkBordersCountAsByteByByte) {
     }
 }
 
+TEST(ChunkScan, LongLeadingBlanksCountAsByteByByte) {
+    // Line-start blanks (with a tab among them or not) that run over several chunks and over
+    // the 4 KB borders of the walk, starting just before or after one.
+    for (const std::size_t start : {4000, 4090, 4096, 4097, 8100})
+        for (const std::size_t blanks : {1, 63, 64, 65, 300, 4095, 5000})
+            for (const bool tab : {false, true}) {
+                // A page of its own, so that its margin shows in its record.
+                std::string bytes(start - 2, 'a');
+                bytes += "\n\f";
+                bytes.append(blanks, ' ');
+                if (tab) bytes[start + blanks / 2] = '\t';
+                bytes += "x\r\n";
+                RunState options;
+                options.TabWidth = tab ? 5 : 8;
+                options.Verbose = true;
+                for (const std::size_t block :
+                     {std::size_t{1} << 20, std::size_t{4096}, std::size_t{61}})
+                    ExpectSameCount(bytes, options, block);
+            }
+}
+
 TEST(ChunkScan, StopAtALineFeedCountsAsByteByByte) {
     // Counted up to the stopping line feed, high bytes after it not seen.
     std::mt19937 random(3);
@@ -372,15 +393,11 @@ TEST(ChunkMask, BitsMatchEachByte) {
         for (std::size_t i = 0; i < ChunkBytes; ++i) {
             const std::uint64_t bit = std::uint64_t{1} << i;
             if (chunk[i] < PlainFloor) expected.Special |= bit;
-            if (chunk[i] == '\n') expected.LineFeeds |= bit;
-            if (chunk[i] == '\r') expected.Returns |= bit;
             if (chunk[i] == ' ') expected.Blanks |= bit;
             if (chunk[i] >= 0x80) expected.HighBits = true;
         }
         for (const ChunkMask& got : {MaskOfChunk(chunk), MaskOfChunkPortable(chunk)}) {
             EXPECT_EQ(got.Special, expected.Special);
-            EXPECT_EQ(got.LineFeeds, expected.LineFeeds);
-            EXPECT_EQ(got.Returns, expected.Returns);
             EXPECT_EQ(got.Blanks, expected.Blanks);
             EXPECT_EQ(got.HighBits, expected.HighBits);
         }
@@ -388,7 +405,7 @@ TEST(ChunkMask, BitsMatchEachByte) {
         const ChunkMask cut = MaskOfPartChunk(chunk, part);
         const std::uint64_t inside = (std::uint64_t{1} << part) - 1;
         EXPECT_EQ(cut.Special, expected.Special & inside);
-        EXPECT_EQ(cut.LineFeeds, expected.LineFeeds & inside);
+        EXPECT_EQ(cut.Blanks, expected.Blanks & inside);
         bool high = false;
         for (std::size_t i = 0; i < part; ++i)
             high |= chunk[i] >= 0x80;
