@@ -55,6 +55,7 @@ PY
 tr -d '\\' < big.txt > plain.txt # the same text without a marker
 bytes=$(stat -c %s big.txt)
 markers=$(grep -o '\\[+-]BO' big.txt | wc -l)
+sync # the texts just written go to disk now, not while the first runs are timed
 cat big.txt dense.txt plain.txt > /dev/null # into the page cache for both alike
 
 dobbrin_cmd="'$dobbrin' BIG.TXT DOBBRIN.OUT /B /D BENCH.DAT"

@@ -21,6 +21,7 @@ echo "Generating ${megabytes} MB of text in $work ..."
 "$here/make_text.py" "$megabytes" --seed 11 --shortest 0 > big.txt
 printf '{.H1L:TITLE}\r\n{.F3C:-- # --}\r\n' > title.hdr
 bytes=$(stat -c %s big.txt)
+sync # the texts just written go to disk now, not while the first runs are timed
 cat big.txt > /dev/null # into the page cache for every contestant alike
 
 rate() { python3 -c "print(f'{$bytes / $1 / 1e6:8.1f} MB/s')"; }

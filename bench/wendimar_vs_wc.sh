@@ -19,6 +19,7 @@ echo "Generating ${megabytes} MB of text in $work ..."
 "$here/make_text.py" "$megabytes" --form-feed-every 60 > big.txt
 "$here/make_text.py" "$megabytes" --form-feed-every 60 --tabs > tabs.txt
 bytes=$(stat -c %s big.txt)
+sync # the texts just written go to disk now, not while the first runs are timed
 cat big.txt tabs.txt > /dev/null # into the page cache for every contestant alike
 
 rate() { python3 -c "print(f'{$bytes / $1 / 1e6:8.1f} MB/s')"; }
