@@ -1,10 +1,13 @@
 // Wendimar's counting engine over arbitrary bytes: options and the block size come from the
 // first bytes, the rest is the file, fed in small blocks so that block borders get exercised.
+// Everything the report is made from must equal the byte-by-byte statement of the rules.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
+#include "tests/unit/wendimar_reference_count.h"
 #include "wendimar/count_engine.h"
 #include "wendimar/file_report.h"
 #include "wendimar/page_list.h"
@@ -16,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     run.TabWidth = 1 + data[1] % 20;
     run.Verbose = (data[2] & 1) != 0;
     run.Compact = (data[2] & 2) != 0;
-    const std::size_t block = 1 + data[3] % 64;
+    // Small blocks try block borders, one whole block the borders inside the engine's walk.
+    const std::size_t block = (data[3] & 0x80) != 0 ? size : 1 + data[3] % 64;
     data += 4;
     size -= 4;
 
@@ -33,6 +37,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (scan.FFCount > 0 && count.PageCount < scan.FFCount) std::abort();
     if (scan.OverallMargin > wendimar::NoMargin) std::abort();
     if (run.Verbose && records.Size() < scan.FFCount) std::abort();
+
+    wendimar::reference::ReferenceCount reference(run, 0);
+    (void)reference.Feed(data, size);
+    std::vector<wendimar::PageRecord> expectedRecords;
+    const wendimar::ScanState expected = reference.Finish(expectedRecords);
+    if (!wendimar::reference::FirstDifference(scan, expected).empty()) std::abort();
+    if (scan.NonEmpty != expected.NonEmpty) std::abort();
+    if (!scan.OverSize && count.PageCount != expected.Pages) std::abort();
+    // A full heap leaves the list short by design; the counts stay right.
+    if (!records.Shortened() && records.Size() != expectedRecords.size()) std::abort();
+    for (std::size_t i = 0; i < records.Size() && !records.Shortened(); ++i) {
+        const wendimar::PageRecord got = records[i], want = expectedRecords[i];
+        if (got.PageNumber != want.PageNumber || got.Lines != want.Lines ||
+            got.Width != want.Width || got.Margin != want.Margin)
+            std::abort();
+    }
 
     (void)wendimar::FileReportLines("FUZZ.TXT", scan, count, run);
     if (!records.Empty())

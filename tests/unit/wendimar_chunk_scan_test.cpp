@@ -3,6 +3,7 @@
 // chunk masks against a byte-by-byte test.
 #include "wendimar/chunk_mask.h"
 #include "wendimar/count_engine.h"
+#include "tests/unit/wendimar_reference_count.h"
 
 #include <gtest/gtest.h>
 
@@ -12,138 +13,9 @@
 #include <vector>
 
 using namespace wendimar;
+using reference::ReferenceCount;
 
 namespace {
-
-// The rules one byte at a time, as simply as they can be written.
-class ReferenceCount {
-  public:
-    ReferenceCount(const RunState& options, std::uint64_t stopAtLineFeed)
-        : linesPerPage_(std::max<std::uint64_t>(options.LinesPerPage, 1)),
-          tabWidth_(std::max<std::uint64_t>(options.TabWidth, 1)), verbose_(options.Verbose),
-          stopAt_(stopAtLineFeed) {}
-
-    // False at the line feed where the stop comes; that byte and the rest are not counted.
-    bool Feed(const std::string& bytes) {
-        for (const char c : bytes) {
-            if (!Byte(static_cast<unsigned char>(c))) return false;
-            ++position_;
-            last_ = static_cast<unsigned char>(c);
-        }
-        return true;
-    }
-
-    std::uint64_t Position() const { return position_; }
-    unsigned char Last() const { return last_; }
-    const ScanState& State() const { return s_; }
-    const std::vector<PageRecord>& Records() const { return records_; }
-
-  private:
-    std::uint64_t Tab(std::uint64_t x) const {
-        const std::uint64_t r = x % tabWidth_;
-        return r == 1 ? x + tabWidth_ + 1 : x + tabWidth_ - r;
-    }
-
-    void EndOfPending() {
-        if (s_.CRPending) {
-            if (position_ != s_.PendingCR + 1) s_.LoneCR = true;
-            s_.CRPending = false;
-        }
-    }
-
-    bool Byte(unsigned char b) {
-        if (b >= 0x80) s_.HasHiBits = true;
-        switch (b) {
-        case 0x0A:
-            if (++lineFeeds_ == stopAt_) return false;
-            ++s_.LineCount;
-            ++s_.LinesOnPage;
-            s_.PageWidth = std::max(s_.PageWidth, s_.Col);
-            s_.Col = s_.Margin = 0;
-            s_.AtLineStart = true;
-            s_.LineUnfinished = s_.TextSinceLineEnd = false;
-            EndOfPending();
-            break;
-        case 0x0D:
-            if (s_.Col > 0) {
-                s_.PageWidth = std::max(s_.PageWidth, s_.Col);
-                s_.Col = s_.Margin = 0;
-                s_.AtLineStart = true;
-                if (!s_.LoneCR && !s_.CRPending) {
-                    s_.CRPending = true;
-                    s_.PendingCR = position_;
-                }
-            }
-            break;
-        case 0x0C:
-            ++s_.FFCount;
-            ++s_.Pages;
-            s_.LineUnfinished = false;
-            if (s_.LineCount == 0 && !s_.StartsWithFF) s_.StartsWithFF = !s_.TextSinceLineEnd;
-            if (s_.TextSinceLineEnd) {
-                ++s_.LinesOnPage;
-                ++s_.LineCount;
-            }
-            s_.TextSinceLineEnd = false;
-            EndOfPending();
-            s_.PageWidth = std::max(s_.PageWidth, s_.Col);
-            if (s_.Margin > 0 && s_.Margin < s_.PageMargin) s_.PageMargin = s_.Margin;
-            s_.OverallMargin = std::min(s_.OverallMargin, s_.PageMargin);
-            if (verbose_)
-                records_.push_back({s_.FFCount, s_.LinesOnPage, s_.PageWidth, s_.PageMargin});
-            s_.LongestPageInFile = std::max(s_.LongestPageInFile, s_.LinesOnPage);
-            if (s_.LinesOnPage > linesPerPage_) {
-                if (!verbose_)
-                    records_.push_back({s_.FFCount, s_.LinesOnPage, s_.PageWidth, s_.PageMargin});
-                s_.OverSize = true;
-                s_.Pages += (s_.LinesOnPage - 1) / linesPerPage_;
-            }
-            s_.LinesOnPage = 0;
-            s_.OverallWidth = std::max(s_.OverallWidth, s_.PageWidth);
-            s_.Col = s_.PageWidth = s_.Margin = 0;
-            s_.PageMargin = NoMargin;
-            s_.AtLineStart = true;
-            break;
-        case 0x08:
-            if (s_.Col > 0) --s_.Col;
-            if (s_.AtLineStart && s_.Margin > 0) --s_.Margin;
-            break;
-        case 0x09:
-            s_.HasTabs = s_.LineUnfinished = true;
-            s_.Col = Tab(s_.Col);
-            if (s_.AtLineStart) s_.Margin = Tab(s_.Margin);
-            break;
-        case 0x1A:
-            ++s_.Col;
-            ++s_.CtrlZCount;
-            s_.TextSinceLineEnd = true;
-            break;
-        case ' ':
-            ++s_.Col;
-            s_.LineUnfinished = true;
-            if (s_.AtLineStart) ++s_.Margin;
-            break;
-        default:
-            ++s_.Col;
-            s_.LineUnfinished = s_.TextSinceLineEnd = true;
-            if (s_.AtLineStart) {
-                s_.AtLineStart = false;
-                s_.PageMargin = std::min(s_.PageMargin, s_.Margin);
-            }
-            break;
-        }
-        return true;
-    }
-
-    std::uint64_t linesPerPage_, tabWidth_;
-    bool verbose_;
-    std::uint64_t stopAt_;
-    std::uint64_t lineFeeds_ = 0;
-    std::uint64_t position_ = 0;
-    unsigned char last_ = 0;
-    ScanState s_;
-    std::vector<PageRecord> records_;
-};
 
 // Stops at the n-th line feed (never when n is 0).
 class StopAtLineFeed final : public StopPoll {
@@ -156,32 +28,7 @@ class StopAtLineFeed final : public StopPoll {
 };
 
 void ExpectSameState(const ScanState& a, const ScanState& b) {
-#define SAME(field) EXPECT_EQ(a.field, b.field) << #field
-    SAME(FFCount);
-    SAME(Pages);
-    SAME(LineCount);
-    SAME(LinesOnPage);
-    SAME(LongestPageInFile);
-    SAME(Col);
-    SAME(PageWidth);
-    SAME(OverallWidth);
-    SAME(Margin);
-    SAME(PageMargin);
-    SAME(OverallMargin);
-    SAME(CtrlZCount);
-    SAME(CRPending);
-    SAME(AtLineStart);
-    SAME(StartsWithFF);
-    SAME(HasTabs);
-    SAME(HasHiBits);
-    SAME(LoneCR);
-    SAME(OverSize);
-    SAME(LineUnfinished);
-    SAME(TextSinceLineEnd);
-    if (a.CRPending) {
-        SAME(PendingCR);
-    }
-#undef SAME
+    EXPECT_EQ(reference::FirstDifference(a, b), "");
 }
 
 // Counts bytes with the engine in blocks of the given size and with the reference, and
@@ -209,29 +56,9 @@ void ExpectSameCount(const std::string& bytes, const RunState& options, std::siz
     }
     const FileCount count = engine.Finish();
 
-    // The reference's end of file, written out again as plainly.
-    ScanState s = reference.State();
-    std::vector<PageRecord> expectedRecords = reference.Records();
+    std::vector<PageRecord> expectedRecords;
+    const ScanState s = reference.Finish(expectedRecords);
     const std::uint64_t lines = std::max<std::uint64_t>(options.LinesPerPage, 1);
-    s.NonEmpty = reference.Position() > 0;
-    if (s.NonEmpty && reference.Last() == 0x1A && s.CtrlZCount > 0) --s.CtrlZCount;
-    if (s.CRPending) s.LoneCR = true, s.CRPending = false;
-    s.PageWidth = std::max(s.PageWidth, s.Col);
-    s.OverallWidth = std::max(s.OverallWidth, s.PageWidth);
-    s.OverallMargin = std::min(s.OverallMargin, s.PageMargin);
-    if (s.LineCount == 0 && s.NonEmpty) s.LineCount = 1;
-    if (s.FFCount == 0) {
-        s.Pages = (s.LineCount + lines - 1) / lines;
-    } else if (s.LinesOnPage > 0) {
-        ++s.Pages;
-        const PageRecord last{s.FFCount + 1, s.LinesOnPage, s.PageWidth, s.PageMargin};
-        if (options.Verbose) expectedRecords.push_back(last);
-        if (s.LinesOnPage > lines) {
-            if (!options.Verbose) expectedRecords.push_back(last);
-            s.OverSize = true;
-            s.Pages += (s.LinesOnPage - 1) / lines;
-        }
-    }
     ExpectSameState(engine.State(), s);
     EXPECT_EQ(engine.State().NonEmpty, s.NonEmpty);
     if (s.OverSize) {
