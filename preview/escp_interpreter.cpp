@@ -87,7 +87,9 @@ std::size_t PrintAsciiSpan(EscpPrinter& p, const std::uint8_t* data, std::size_t
     const double cell = CellWidth(p);
     const double room = EscpLeftEdge + p.settings.rightMargin + 0.01 - p.head.x;
     if (room < cell) return 0;
-    const auto fits = static_cast<std::size_t>(room / cell);
+    const double slots = room / cell; // more than any count when the cell is (next to) nothing
+    const std::size_t fits =
+        slots >= static_cast<double>(count) ? count : static_cast<std::size_t>(slots);
     std::size_t n = 0;
     while (n < count && n < fits && data[n] >= 0x20 && data[n] < 0x7F) ++n;
     if (n > 0) PrintAscii(p.head, std::string_view(reinterpret_cast<const char*>(data), n), cell);

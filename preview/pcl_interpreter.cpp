@@ -138,7 +138,10 @@ std::size_t PrintAsciiSpan(PclPrinter& p, const std::uint8_t* data, std::size_t 
     const double cell = p.font.hmi;
     const double room = p.format.logicalLeft + p.format.rightMargin + 0.01 - p.head.x;
     if (room < cell) return 0;
-    const auto fits = static_cast<std::size_t>(room / cell);
+    // A pitch given absurdly fine makes the room hold more cells than any count (or a size).
+    const double slots = room / cell;
+    const std::size_t fits =
+        slots >= static_cast<double>(count) ? count : static_cast<std::size_t>(slots);
     std::size_t n = 0;
     while (n < count && n < fits && data[n] >= 0x20 && data[n] < 0x7F) ++n;
     if (n > 0) PrintAscii(p.head, std::string_view(reinterpret_cast<const char*>(data), n), cell);

@@ -96,6 +96,8 @@ TEST(PreviewPcl, BytesGiveRuns) {
          {"1:0:0 10 'a'", "1:0:0 10 'b'"}},
         {"a line spacing of almost nothing", e + "&l0.00000000000000000001C" + e + "&l1Ex\fy",
          {"1:2.625e-19:0 10 'x'", "2:2.625e-19:0 10 'y'"}}, // the top margin is a line
+        {"a pitch finer than any count of cells", e + "(s" + std::string(200, '9') + "Hab",
+         {"1:450:0 1e+32 'ab'"}}, // the pitch is read up to 1e32
     };
     for (const Case& c : cases) EXPECT_EQ(Runs(c.bytes), c.runs) << c.name;
 }
