@@ -1,6 +1,7 @@
 // Wendimar's counting engine over arbitrary bytes: options and the block size come from the
 // first bytes, the rest is the file, fed in small blocks so that block borders get exercised.
-// Everything the report is made from must equal the byte-by-byte statement of the rules.
+// Everything the report is made from must equal the byte-by-byte statement of the rules, also
+// when the file is counted in parts joined in order (their size comes from the first bytes too).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "wendimar/count_engine.h"
 #include "wendimar/file_report.h"
 #include "wendimar/page_list.h"
+#include "wendimar/part_counter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 4) return 0;
@@ -21,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     run.Compact = (data[2] & 2) != 0;
     // Small blocks try block borders, one whole block the borders inside the engine's walk.
     const std::size_t block = (data[3] & 0x80) != 0 ? size : 1 + data[3] % 64;
+    const std::size_t partBytes = 1 + static_cast<std::size_t>(data[2] >> 2) * 7;
     data += 4;
     size -= 4;
 
@@ -49,6 +52,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!records.Shortened() && records.Size() != expectedRecords.size()) std::abort();
     for (std::size_t i = 0; i < records.Size() && !records.Shortened(); ++i) {
         const wendimar::PageRecord got = records[i], want = expectedRecords[i];
+        if (got.PageNumber != want.PageNumber || got.Lines != want.Lines ||
+            got.Width != want.Width || got.Margin != want.Margin)
+            std::abort();
+    }
+
+    // In parts: each counted apart from its first line feed on, joined after its head.
+    wendimar::PageRecords partRecords;
+    wendimar::CountEngine joined(run, partRecords);
+    for (std::size_t start = 0; start < size; start += partBytes) {
+        const std::size_t end = std::min(size, start + partBytes);
+        wendimar::PartCounter part(run, start);
+        for (std::size_t at = start; at < end; at += block)
+            part.Feed(data + at, std::min(block, end - at));
+        const std::size_t head = part.Joinable() ? part.HeadEnd() : end;
+        if (!joined.Feed(data + start, head - start)) std::abort();
+        if (part.Joinable()) part.JoinTo(joined);
+        if (joined.BytesSeen() != end) std::abort();
+    }
+    const wendimar::FileCount joinedCount = joined.Finish();
+    if (!wendimar::reference::FirstDifference(joined.State(), scan).empty()) std::abort();
+    if (joinedCount.PageText != count.PageText || joinedCount.Ragged != count.Ragged) std::abort();
+    const bool bothWhole = !records.Shortened() && !partRecords.Shortened();
+    if (bothWhole && partRecords.Size() != records.Size()) std::abort();
+    for (std::size_t i = 0; i < records.Size() && bothWhole; ++i) {
+        const wendimar::PageRecord got = partRecords[i], want = records[i];
         if (got.PageNumber != want.PageNumber || got.Lines != want.Lines ||
             got.Width != want.Width || got.Margin != want.Margin)
             std::abort();

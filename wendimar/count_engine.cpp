@@ -40,11 +40,17 @@ FileCount RangeOfEstimates(std::uint64_t a, std::uint64_t b, std::uint64_t c) {
     return count;
 }
 
-CountEngine::CountEngine(const RunState& options, PageRecords& records, StopPoll* poll)
+CountEngine::CountEngine(const RunState& options, PageSink& records, StopPoll* poll)
     : linesPerPage_(std::max<std::uint64_t>(options.LinesPerPage, 1)),
       tabWidth_(std::max<std::uint64_t>(options.TabWidth, 1)),
       tabMask_(std::has_single_bit(tabWidth_) ? tabWidth_ - 1 : 0), verbose_(options.Verbose),
       records_(records), poll_(poll) {}
+
+CountEngine::CountEngine(const RunState& options, PageSink& records, PartStart start)
+    : CountEngine(options, records) {
+    position_ = partStart_ = start.Position;
+    frontOpen_ = true;
+}
 
 void CountEngine::RecordPage(std::uint64_t pageNumber, std::uint64_t lines, std::uint64_t width,
                              std::uint64_t margin) {
@@ -76,7 +82,6 @@ void CountEngine::RareControl(ScanState& s, unsigned char byte, std::uint64_t he
 
 void CountEngine::FormFeed(ScanState& s, std::uint64_t here) {
     ++s.FFCount;
-    ++s.Pages;
     s.LineUnfinished = false;
     // With no line counted yet, no line end came before this form feed: the span
     // since the last line end is the span since the file start.
@@ -92,21 +97,75 @@ void CountEngine::FormFeed(ScanState& s, std::uint64_t here) {
     }
     s.PageWidth = std::max(s.PageWidth, s.Col);
     if (s.Margin > 0 && s.Margin < s.PageMargin) s.PageMargin = s.Margin;
-    s.OverallMargin = std::min(s.OverallMargin, s.PageMargin);
-    if (verbose_) RecordPage(s.FFCount, s.LinesOnPage, s.PageWidth, s.PageMargin);
-    s.LongestPageInFile = std::max(s.LongestPageInFile, s.LinesOnPage);
-    if (s.LinesOnPage > linesPerPage_) {
-        if (!verbose_) RecordPage(s.FFCount, s.LinesOnPage, s.PageWidth, s.PageMargin);
-        s.OverSize = true;
-        s.Pages += (s.LinesOnPage - 1) / linesPerPage_; // n lines take ceil(n / len)
+    if (frontOpen_) { // the page began before the part: Absorb closes it
+        front_ = PageFront{s.LinesOnPage, s.PageWidth, s.PageMargin};
+        frontOpen_ = false;
+    } else {
+        ClosePage(s, s.FFCount);
     }
     s.LinesOnPage = 0;
-    s.OverallWidth = std::max(s.OverallWidth, s.PageWidth);
     s.Col = 0;
     s.PageWidth = 0;
     s.Margin = 0;
     s.PageMargin = NoMargin;
     s.AtLineStart = true;
+}
+
+// The page-wide rules at a form feed, for the page of lines, width and margin in s.
+void CountEngine::ClosePage(ScanState& s, std::uint64_t pageNumber) {
+    ++s.Pages;
+    s.OverallMargin = std::min(s.OverallMargin, s.PageMargin);
+    if (verbose_) RecordPage(pageNumber, s.LinesOnPage, s.PageWidth, s.PageMargin);
+    s.LongestPageInFile = std::max(s.LongestPageInFile, s.LinesOnPage);
+    if (s.LinesOnPage > linesPerPage_) {
+        if (!verbose_) RecordPage(pageNumber, s.LinesOnPage, s.PageWidth, s.PageMargin);
+        s.OverSize = true;
+        s.Pages += (s.LinesOnPage - 1) / linesPerPage_; // n lines take ceil(n / len)
+    }
+    s.OverallWidth = std::max(s.OverallWidth, s.PageWidth);
+}
+
+void CountEngine::Absorb(const CountEngine& part, const std::vector<PageRecord>& partRecords) {
+    ScanState& s = state_;
+    const ScanState& p = part.state_;
+    // The part's lines up to its first form feed (all its lines without one) belong to the page
+    // open here.
+    const PageFront front =
+        p.FFCount > 0 ? part.front_ : PageFront{p.LinesOnPage, p.PageWidth, p.PageMargin};
+    s.LinesOnPage += front.Lines;
+    s.PageWidth = std::max(s.PageWidth, front.Width);
+    s.PageMargin = std::min(s.PageMargin, front.Margin);
+    s.LineCount += p.LineCount;
+    if (p.FFCount > 0) {
+        ClosePage(s, s.FFCount + 1);
+        for (const PageRecord& record : partRecords)
+            RecordPage(s.FFCount + record.PageNumber, record.Lines, record.Width, record.Margin);
+        s.FFCount += p.FFCount;
+        s.Pages += p.Pages;
+        s.LongestPageInFile = std::max(s.LongestPageInFile, p.LongestPageInFile);
+        s.OverallWidth = std::max(s.OverallWidth, p.OverallWidth);
+        s.OverallMargin = std::min(s.OverallMargin, p.OverallMargin);
+        s.OverSize = s.OverSize || p.OverSize;
+        s.LinesOnPage = p.LinesOnPage;
+        s.PageWidth = p.PageWidth;
+        s.PageMargin = p.PageMargin;
+    }
+    // The line open at the part's end is all the part's own.
+    s.Col = p.Col;
+    s.Margin = p.Margin;
+    s.AtLineStart = p.AtLineStart;
+    s.LineUnfinished = p.LineUnfinished;
+    s.TextSinceLineEnd = p.TextSinceLineEnd;
+    // A CR waits for its line end only while no lone CR has been seen in the file. (A part
+    // starts after a line feed, so a CR the part kept is never at position 0.)
+    if (!s.LoneCR && p.PendingCR != 0) s.PendingCR = p.PendingCR;
+    s.CRPending = p.CRPending && !s.LoneCR;
+    s.LoneCR = s.LoneCR || p.LoneCR;
+    s.CtrlZCount += p.CtrlZCount;
+    s.HasTabs = s.HasTabs || p.HasTabs;
+    s.HasHiBits = s.HasHiBits || p.HasHiBits;
+    if (part.position_ > part.partStart_) lastByte_ = part.lastByte_;
+    position_ = part.position_;
 }
 
 bool CountEngine::Feed(const unsigned char* data, std::size_t size) {

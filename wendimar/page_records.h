@@ -13,7 +13,17 @@
 
 namespace wendimar {
 
-class PageRecords {
+// Where a count puts the page records of a file, in page order.
+class PageSink {
+  public:
+    // False (and the record is dropped) when there is no room for it.
+    virtual bool Append(const PageRecord& record) = 0;
+
+  protected:
+    ~PageSink() = default;
+};
+
+class PageRecords final : public PageSink {
   public:
     PageRecords() = default;
     PageRecords(const PageRecords&) = delete;
@@ -21,7 +31,7 @@ class PageRecords {
     ~PageRecords() { Clear(); }
 
     // Appends a record; false (and the record is dropped) when the heap has no room for it.
-    bool Append(const PageRecord& record);
+    bool Append(const PageRecord& record) override;
     std::size_t Size() const { return size_; }
     bool Empty() const { return size_ == 0; }
     // True once an Append failed since the last Clear.
