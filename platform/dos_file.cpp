@@ -247,6 +247,22 @@ Result<std::size_t> ReadBytes(DosFile& file, void* buffer, std::size_t count) {
     return total;
 }
 
+Result<std::size_t> ReadBytesAt(const DosFile& file, std::uint64_t offset, void* buffer,
+                                std::size_t count) {
+    if (!file.IsOpen()) return NotOpen();
+    char* into = static_cast<char*>(buffer);
+    std::size_t total = 0;
+    while (total < count) {
+        const ssize_t got =
+            ::pread(file.fd, into + total, count - total, static_cast<off_t>(offset + total));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return Failure{DosErrorFromErrno(errno, DosError::DiskReadError), errno};
+        if (got == 0) break;
+        total += static_cast<std::size_t>(got);
+    }
+    return total;
+}
+
 Status WriteBytes(DosFile& file, const void* data, std::size_t count) {
     if (!file.IsOpen()) return NotOpen();
     int err =

@@ -44,6 +44,10 @@ Result<DosFile> OpenHostFile(std::string_view dosName, const std::string& hostPa
 Result<DosFile> CreateFile(std::string_view dosName, std::uint16_t recordSize = 128);
 // Reads up to count bytes; a short count means end of file. Retries EINTR.
 Result<std::size_t> ReadBytes(DosFile& file, void* buffer, std::size_t count);
+// Reads up to count bytes of a regular file from byte offset on, leaving the position of the
+// handle as it was; a short count means end of file. Several threads may read one handle so.
+Result<std::size_t> ReadBytesAt(const DosFile& file, std::uint64_t offset, void* buffer,
+                                std::size_t count);
 // Writes all count bytes or fails (disk full counts as a write failure).
 Status WriteBytes(DosFile& file, const void* data, std::size_t count);
 Status WriteBytes(DosFile& file, std::string_view data);
