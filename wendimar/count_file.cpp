@@ -10,6 +10,7 @@
 #include "wendimar/file_report.h"
 #include "wendimar/page_list.h"
 #include "wendimar/page_records.h"
+#include "wendimar/parallel_count.h"
 #include "wendimar/progress.h"
 #include "wendimar/report_output.h"
 
@@ -55,6 +56,26 @@ void PageList(const std::string& name, PageRecords& records, const RunState& run
     records.Clear();
 }
 
+// A regular file's bytes after those counted, counted in parts on several threads when it is
+// large; the handle is then moved past them, so that reading on finds what came since (a file
+// that grew) or the failure that stopped the parts, in order.
+void CountRestInParts(platform::DosFile& file, const std::string& name, const RunState& run,
+                      CountEngine& engine, Progress& progress) {
+    if (!platform::IsRegularFile(file)) return;
+    platform::Result<std::uint64_t> size = platform::SizeOf(file);
+    if (!size) return;
+    const std::uint64_t before = engine.BytesSeen();
+    const PartsEnd end =
+        CountInParts(file, *size, run, engine, [&] { progress.Show(engine.State(), false); });
+    if (end == PartsEnd::Stopped) {
+        progress.Show(engine.State(), true);
+        StopHere(file);
+    }
+    if (engine.BytesSeen() == before) return;
+    if (platform::Status moved = platform::Seek(file, engine.BytesSeen()); !moved)
+        IoFailure(name, moved.Error());
+}
+
 } // namespace
 
 std::uint64_t CountFile(const std::string& name, RunState& run, StopPoll* stopKeys,
@@ -78,7 +99,12 @@ std::uint64_t CountFile(const std::string& name, RunState& run, StopPoll* stopKe
     CountEngine engine(run, records, stopKeys);
     const std::size_t dosBlock = std::clamp<std::size_t>(run.BlockSize, 1, DosBlockLimit);
     const std::size_t block = dosBlock * (sizeof readBuffer / dosBlock);
+    bool large = false; // more than one read: worth counting the rest on several threads
     for (;;) {
+        if (large) {
+            large = false;
+            CountRestInParts(file, name, run, engine, progress);
+        }
         platform::Result<std::size_t> got = platform::ReadBytes(file, readBuffer, block);
         if (!got && got.Error().sysErrno == ECANCELED) {
             progress.Show(engine.State(), true);
@@ -91,6 +117,7 @@ std::uint64_t CountFile(const std::string& name, RunState& run, StopPoll* stopKe
         }
         progress.Show(engine.State(), false);
         if (*got < block) break;
+        large = engine.BytesSeen() == *got;
     }
     (void)platform::Close(file);
 
