@@ -142,9 +142,8 @@ PartsEnd CountInParts(const platform::DosFile& file, std::uint64_t size, const R
 
     PartTable table(parts, threads + 2);
     platform::WorkerThreads workers;
-    if (workers.Start(threads, [&] { CountParts(file, options, from, size, partBytes, table); }) ==
-        0)
-        return PartsEnd::Counted;
+    const auto work = [&] { CountParts(file, options, from, size, partBytes, table); };
+    if (workers.Start(threads, work) == 0) return PartsEnd::Counted;
     PartsEnd end = PartsEnd::Counted;
     for (std::uint64_t index = 0; index < parts; ++index) {
         PartTable::Done done = table.Await(index);
