@@ -1,6 +1,7 @@
 #include "preview/escp_interpreter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 #include "platform/cp437.h"
@@ -107,7 +108,7 @@ void HorizontalTab(EscpPrinter& p) {
     double stop = -1;
     if (p.settings.tabs.empty()) {
         const double every = ColumnWidth(p) * 8;
-        stop = (static_cast<long long>(from / every + 1e-6) + 1) * every;
+        stop = (std::trunc(from / every + 1e-6) + 1) * every;
     } else {
         for (double tab : p.settings.tabs)
             if (tab > from + 1e-6) {

@@ -1,6 +1,7 @@
 #include "preview/pcl_interpreter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <string_view>
@@ -183,7 +184,9 @@ void ControlByte(PclPrinter& p, std::uint8_t byte) {
         NoteCode(p.head, "HT");
         const double every = p.font.hmi * 8;
         const double from = p.head.x - LeftX(p);
-        p.head.x = LeftX(p) + (static_cast<long long>(from / every + 1e-6) + 1) * every;
+        // Whole stops counted in a double: a fine pitch far along the line has more of them
+        // than any integer holds.
+        p.head.x = LeftX(p) + (std::trunc(from / every + 1e-6) + 1) * every;
         break;
     }
     case 8:

@@ -98,6 +98,8 @@ TEST(PreviewPcl, BytesGiveRuns) {
          {"1:2.625e-19:0 10 'x'", "2:2.625e-19:0 10 'y'"}}, // the top margin is a line
         {"a pitch finer than any count of cells", e + "(s" + std::string(200, '9') + "Hab",
          {"1:450:0 1e+32 'ab'"}}, // the pitch is read up to 1e32
+        {"a tab at that pitch far along the line", "abc" + e + "(s" + std::string(200, '9') + "H\td",
+         {"1:450:0 10 'abc'", "1:450:216 1e+32 'd'"}}, // more tab stops passed than a count holds
     };
     for (const Case& c : cases) EXPECT_EQ(Runs(c.bytes), c.runs) << c.name;
 }
