@@ -140,7 +140,9 @@ PartsEnd CountInParts(const platform::DosFile& file, std::uint64_t size, const R
     std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[ReadBytes]);
     if (buffer == nullptr) return PartsEnd::Counted;
 
-    PartTable table(parts, threads + 2);
+    // Room to run ahead of the join, which waits for the parts in order: a thread held up for
+    // a moment then does not hold up the others.
+    PartTable table(parts, 4 * threads);
     platform::WorkerThreads workers;
     const auto work = [&] { CountParts(file, options, from, size, partBytes, table); };
     if (workers.Start(threads, work) == 0) return PartsEnd::Counted;

@@ -17,7 +17,7 @@ namespace wendimar {
 // apart (the bytes are then counted in order).
 class PartRecords final : public PageSink {
   public:
-    static constexpr std::size_t Limit = 4096;
+    static constexpr std::size_t Limit = 2048;
     bool Append(const PageRecord& record) override;
     const std::vector<PageRecord>& List() const { return list_; }
     bool Overflowed() const { return overflowed_; }
