@@ -172,10 +172,14 @@ bool CountEngine::Feed(const unsigned char* data, std::size_t size) {
     if (size == 0) return true;
     // Without a poll the scan makes no call at a line feed, and the compiler need not keep
     // the counts out of registers around one.
-    return poll_ != nullptr ? Scan<true>(data, size) : Scan<false>(data, size);
+    // The usual tab width has a scan of its own, whose tab steps are a few fixed instructions.
+    if (tabWidth_ == 8)
+        return poll_ != nullptr ? Scan<true, 8>(data, size) : Scan<false, 8>(data, size);
+    return poll_ != nullptr ? Scan<true, 0>(data, size) : Scan<false, 0>(data, size);
 }
 
-template <bool Polled> bool CountEngine::Scan(const unsigned char* data, std::size_t size) {
+template <bool Polled, std::uint64_t FixedTabWidth>
+bool CountEngine::Scan(const unsigned char* data, std::size_t size) {
     ScanState s = state_;
     // The fields that every line touches live in plain locals, so that they stay in registers;
     // the rare bytes take the whole state, written back before and read again after.
@@ -245,7 +249,8 @@ template <bool Polled> bool CountEngine::Scan(const unsigned char* data, std::si
         textSinceLineEnd = true;
     };
 
-    const std::uint64_t tabWidth = tabWidth_, tabMask = tabMask_;
+    const std::uint64_t tabWidth = FixedTabWidth != 0 ? FixedTabWidth : tabWidth_;
+    const std::uint64_t tabMask = FixedTabWidth != 0 ? FixedTabWidth - 1 : tabMask_;
     const unsigned char* stop = nullptr; // the line feed at which the poll asked to stop
     std::size_t done = 0;                // bytes of data counted
     // A piece of the data at a time, chunk by chunk. A plain run is counted once, from one

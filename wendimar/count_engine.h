@@ -89,7 +89,8 @@ class CountEngine {
     std::uint64_t BytesSeen() const { return position_; }
 
   private:
-    template <bool Polled> bool Scan(const unsigned char* data, std::size_t size);
+    template <bool Polled, std::uint64_t FixedTabWidth>
+    bool Scan(const unsigned char* data, std::size_t size);
     void RareControl(ScanState& s, unsigned char byte, std::uint64_t here);
     void FormFeed(ScanState& s, std::uint64_t here);
     void ClosePage(ScanState& s, std::uint64_t pageNumber);
