@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "tests/unit/wendimar_parts_in_memory.h"
 #include "tests/unit/wendimar_reference_count.h"
 #include "wendimar/count_engine.h"
 #include "wendimar/file_report.h"
 #include "wendimar/page_list.h"
-#include "wendimar/part_counter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 4) return 0;
@@ -49,38 +49,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (scan.NonEmpty != expected.NonEmpty) std::abort();
     if (!scan.OverSize && count.PageCount != expected.Pages) std::abort();
     // A full heap leaves the list short by design; the counts stay right.
-    if (!records.Shortened() && records.Size() != expectedRecords.size()) std::abort();
-    for (std::size_t i = 0; i < records.Size() && !records.Shortened(); ++i) {
-        const wendimar::PageRecord got = records[i], want = expectedRecords[i];
-        if (got.PageNumber != want.PageNumber || got.Lines != want.Lines ||
-            got.Width != want.Width || got.Margin != want.Margin)
-            std::abort();
-    }
+    if (!records.Shortened() &&
+        !wendimar::reference::FirstRecordDifference(records, expectedRecords).empty())
+        std::abort();
 
     // In parts: each counted apart from its first line feed on, joined after its head.
     wendimar::PageRecords partRecords;
     wendimar::CountEngine joined(run, partRecords);
-    for (std::size_t start = 0; start < size; start += partBytes) {
-        const std::size_t end = std::min(size, start + partBytes);
-        wendimar::PartCounter part(run, start);
-        for (std::size_t at = start; at < end; at += block)
-            part.Feed(data + at, std::min(block, end - at));
-        const std::size_t head = part.Joinable() ? part.HeadEnd() : end;
-        if (!joined.Feed(data + start, head - start)) std::abort();
-        if (part.Joinable()) part.JoinTo(joined);
-        if (joined.BytesSeen() != end) std::abort();
-    }
+    if (!wendimar::reference::CountInMemoryParts(data, size, run, partBytes, block, joined))
+        std::abort();
     const wendimar::FileCount joinedCount = joined.Finish();
     if (!wendimar::reference::FirstDifference(joined.State(), scan).empty()) std::abort();
     if (joinedCount.PageText != count.PageText || joinedCount.Ragged != count.Ragged) std::abort();
-    const bool bothWhole = !records.Shortened() && !partRecords.Shortened();
-    if (bothWhole && partRecords.Size() != records.Size()) std::abort();
-    for (std::size_t i = 0; i < records.Size() && bothWhole; ++i) {
-        const wendimar::PageRecord got = partRecords[i], want = records[i];
-        if (got.PageNumber != want.PageNumber || got.Lines != want.Lines ||
-            got.Width != want.Width || got.Margin != want.Margin)
-            std::abort();
-    }
+    if (!records.Shortened() && !partRecords.Shortened() &&
+        !wendimar::reference::FirstRecordDifference(partRecords, expectedRecords).empty())
+        std::abort();
 
     (void)wendimar::FileReportLines("FUZZ.TXT", scan, count, run);
     if (!records.Empty())

@@ -1,10 +1,10 @@
 // The chunked scan of the counting engine against a plain byte-by-byte statement of the same
 // rules, over generated and random texts, block sizes, tab widths and page lengths; and the
 // chunk masks against a byte-by-byte test.
-#include "wendimar/chunk_mask.h"
-#include "wendimar/count_engine.h"
 #include "tests/unit/wendimar_reference_count.h"
 #include "tests/unit/wendimar_test_texts.h"
+#include "wendimar/chunk_mask.h"
+#include "wendimar/count_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -15,20 +15,11 @@
 
 using namespace wendimar;
 using reference::ReferenceCount;
+using reference::StopAtLineFeed;
 using test_texts::RandomBytes;
 using test_texts::ShapedText;
 
 namespace {
-
-// Stops at the n-th line feed (never when n is 0).
-class StopAtLineFeed final : public StopPoll {
-  public:
-    explicit StopAtLineFeed(std::uint64_t n) : n_(n) {}
-    bool StopRequested() override { return ++seen_ == n_; }
-
-  private:
-    std::uint64_t n_, seen_ = 0;
-};
 
 void ExpectSameState(const ScanState& a, const ScanState& b) {
     EXPECT_EQ(reference::FirstDifference(a, b), "");
@@ -70,13 +61,7 @@ void ExpectSameCount(const std::string& bytes, const RunState& options, std::siz
     } else {
         EXPECT_EQ(count.PageCount, s.Pages);
     }
-    ASSERT_EQ(records.Size(), expectedRecords.size());
-    for (std::size_t i = 0; i < records.Size(); ++i) {
-        EXPECT_EQ(records[i].PageNumber, expectedRecords[i].PageNumber) << "record " << i;
-        EXPECT_EQ(records[i].Lines, expectedRecords[i].Lines) << "record " << i;
-        EXPECT_EQ(records[i].Width, expectedRecords[i].Width) << "record " << i;
-        EXPECT_EQ(records[i].Margin, expectedRecords[i].Margin) << "record " << i;
-    }
+    EXPECT_EQ(reference::FirstRecordDifference(records, expectedRecords), "");
 }
 
 const std::vector<std::size_t> Blocks = {1, 7, 63, 64, 65, 1000, 32767, 1 << 20};

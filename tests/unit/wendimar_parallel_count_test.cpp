@@ -13,17 +13,9 @@
 #include <vector>
 
 using namespace wendimar;
+using reference::StopAtLineFeed;
 
 namespace {
-
-class StopAtLineFeed final : public StopPoll {
-  public:
-    explicit StopAtLineFeed(std::uint64_t n) : n_(n) {}
-    bool StopRequested() override { return ++seen_ == n_; }
-
-  private:
-    std::uint64_t n_, seen_ = 0;
-};
 
 class ParallelCountTest : public PlatformTempDir {
   protected:
@@ -42,13 +34,7 @@ void ExpectCountOf(const std::string& bytes, const CountEngine& engine, const Pa
     (void)reference.Feed(bytes);
     std::vector<PageRecord> expected;
     EXPECT_EQ(reference::FirstDifference(engine.State(), reference.Finish(expected)), "");
-    ASSERT_EQ(records.Size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(records[i].PageNumber, expected[i].PageNumber) << "record " << i;
-        EXPECT_EQ(records[i].Lines, expected[i].Lines) << "record " << i;
-        EXPECT_EQ(records[i].Width, expected[i].Width) << "record " << i;
-        EXPECT_EQ(records[i].Margin, expected[i].Margin) << "record " << i;
-    }
+    EXPECT_EQ(reference::FirstRecordDifference(records, expected), "");
 }
 
 // What the parts left uncounted, read on in order as the program does.

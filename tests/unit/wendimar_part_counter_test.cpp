@@ -1,6 +1,7 @@
 // Counting a file in parts, each apart from the bytes before it, and joining them in order
 // gives the count of the whole file byte by byte: every field of the state, the page count and
 // every page record, for parts of every size around lines, pages and chunk borders.
+#include "tests/unit/wendimar_parts_in_memory.h"
 #include "tests/unit/wendimar_reference_count.h"
 #include "tests/unit/wendimar_test_texts.h"
 #include "wendimar/part_counter.h"
@@ -16,22 +17,6 @@ using namespace wendimar;
 
 namespace {
 
-// The parts in order, as the threads' count joins them; each part's bytes go in blocks.
-void CountInParts(const std::string& bytes, const RunState& options, std::size_t partBytes,
-                  std::size_t block, CountEngine& engine) {
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-    for (std::size_t start = 0; start < bytes.size(); start += partBytes) {
-        const std::size_t end = std::min(bytes.size(), start + partBytes);
-        PartCounter part(options, start);
-        for (std::size_t at = start; at < end; at += block)
-            part.Feed(data + at, std::min(block, end - at));
-        const std::size_t head = part.Joinable() ? part.HeadEnd() : end;
-        ASSERT_TRUE(engine.Feed(data + start, head - start));
-        if (part.Joinable()) part.JoinTo(engine);
-        ASSERT_EQ(engine.BytesSeen(), end);
-    }
-}
-
 void ExpectSameAsByteByByte(const std::string& bytes, const RunState& options,
                             std::size_t partBytes, std::size_t block = 1 << 20) {
     SCOPED_TRACE("parts of " + std::to_string(partBytes) + ", blocks of " + std::to_string(block) +
@@ -40,7 +25,8 @@ void ExpectSameAsByteByByte(const std::string& bytes, const RunState& options,
                  " bytes");
     PageRecords records;
     CountEngine engine(options, records);
-    CountInParts(bytes, options, partBytes, block, engine);
+    ASSERT_TRUE(reference::CountInMemoryParts(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                              bytes.size(), options, partBytes, block, engine));
     const FileCount count = engine.Finish();
 
     reference::ReferenceCount reference(options, 0);
@@ -52,13 +38,7 @@ void ExpectSameAsByteByByte(const std::string& bytes, const RunState& options,
     if (!expected.OverSize) {
         EXPECT_EQ(count.PageCount, expected.Pages);
     }
-    ASSERT_EQ(records.Size(), expectedRecords.size());
-    for (std::size_t i = 0; i < records.Size(); ++i) {
-        EXPECT_EQ(records[i].PageNumber, expectedRecords[i].PageNumber) << "record " << i;
-        EXPECT_EQ(records[i].Lines, expectedRecords[i].Lines) << "record " << i;
-        EXPECT_EQ(records[i].Width, expectedRecords[i].Width) << "record " << i;
-        EXPECT_EQ(records[i].Margin, expectedRecords[i].Margin) << "record " << i;
-    }
+    EXPECT_EQ(reference::FirstRecordDifference(records, expectedRecords), "");
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "wendimar/count_engine.h"
+#include "wendimar/page_records.h"
 
 namespace wendimar::reference {
 
@@ -175,9 +176,9 @@ class ReferenceCount {
 // "" when the two states agree on everything the report is made from, else the first field that
 // differs with both values.
 inline std::string FirstDifference(const ScanState& a, const ScanState& b) {
-#define PLATEN_SAME(field)                                                                       \
-    if (a.field != b.field)                                                                      \
-        return std::string(#field) + ": " + std::to_string(a.field) + " against " +             \
+#define PLATEN_SAME(field)                                                                         \
+    if (a.field != b.field)                                                                        \
+        return std::string(#field) + ": " + std::to_string(a.field) + " against " +                \
                std::to_string(b.field);
     PLATEN_SAME(FFCount)
     PLATEN_SAME(Pages)
@@ -204,5 +205,33 @@ inline std::string FirstDifference(const ScanState& a, const ScanState& b) {
 #undef PLATEN_SAME
     return "";
 }
+
+// "" when the page records agree with the reference's, else the first record that differs.
+inline std::string FirstRecordDifference(const PageRecords& got,
+                                         const std::vector<PageRecord>& want) {
+    if (got.Size() != want.size())
+        return "records: " + std::to_string(got.Size()) + " against " + std::to_string(want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        const PageRecord a = got[i], b = want[i];
+        if (a.PageNumber != b.PageNumber || a.Lines != b.Lines || a.Width != b.Width ||
+            a.Margin != b.Margin)
+            return "record " + std::to_string(i) + ": page " + std::to_string(a.PageNumber) +
+                   " lines " + std::to_string(a.Lines) + " width " + std::to_string(a.Width) +
+                   " margin " + std::to_string(a.Margin) + " against page " +
+                   std::to_string(b.PageNumber) + " lines " + std::to_string(b.Lines) + " width " +
+                   std::to_string(b.Width) + " margin " + std::to_string(b.Margin);
+    }
+    return "";
+}
+
+// Stops at the n-th line feed (never when n is 0), as the reference does.
+class StopAtLineFeed final : public StopPoll {
+  public:
+    explicit StopAtLineFeed(std::uint64_t n) : n_(n) {}
+    bool StopRequested() override { return ++seen_ == n_; }
+
+  private:
+    std::uint64_t n_, seen_ = 0;
+};
 
 } // namespace wendimar::reference
