@@ -14,9 +14,14 @@ static_assert(LF < PlainFloor && FF < PlainFloor && CR < PlainFloor && TAB < Pla
               BS < PlainFloor && CtrlZ < PlainFloor);
 
 // One tab stop further: with r = x mod width, r = 1 jumps width + 1, else to the next stop.
-// A width that is a power of two takes its remainder with a mask instead of a division, and
-// the r = 1 case is arithmetic, not a branch that tabs at random places would mispredict.
+// The usual width of 8 looks its step up by r. Another width that is a power of two takes its
+// remainder with a mask instead of a division, and the r = 1 case is arithmetic, not a branch
+// that tabs at random places would mispredict.
 inline std::uint64_t TabStep(std::uint64_t x, std::uint64_t width, std::uint64_t powerMask) {
+    if (width == 8) {
+        static constexpr unsigned char Advance[8] = {8, 9, 6, 5, 4, 3, 2, 1};
+        return x + Advance[x & 7];
+    }
     const std::uint64_t r = powerMask != 0 || width == 1 ? x & powerMask : x % width;
     return x + width - r + 2 * static_cast<std::uint64_t>(r == 1);
 }
@@ -302,7 +307,9 @@ bool CountEngine::Scan(const unsigned char* data, std::size_t size) {
                 hasTabs = true;
                 lineUnfinished = true;
                 col = TabStep(col, tabWidth, tabMask);
-                if (atLineStart) margin = TabStep(margin, tabWidth, tabMask);
+                // A select, not a branch: a tab comes at the line start at random.
+                const std::uint64_t stepped = TabStep(margin, tabWidth, tabMask);
+                margin = atLineStart ? stepped : margin;
             } else {
                 writeBack();
                 RareControl(s, byte, here);
