@@ -26,7 +26,9 @@ rate() { python3 -c "print(f'{$bytes / $1 / 1e6:8.1f} MB/s')"; }
 
 read -r t_wendimar t_wc_l peak_wendimar _ < <(measure_pair "'$wendimar' BIG.TXT" "wc -l big.txt")
 read -r t_wendimar_c t_wc_c _ _ < <(measure_pair "'$wendimar' BIG.TXT" "env LC_ALL=C wc big.txt")
-read -r t_tabs t_plain _ _ < <(measure_pair "'$wendimar' TABS.TXT" "'$wendimar' BIG.TXT")
+# The two differ by a fifth of a run of a few milliseconds, which the machine's own noise blurs
+# over a few runs: more of them give a steadier ratio.
+read -r t_tabs t_plain _ _ < <(measure_pair --runs 21 "'$wendimar' TABS.TXT" "'$wendimar' BIG.TXT")
 read -r t_verbose _ peak_verbose _ < <(measure_pair --runs 3 "'$wendimar' BIG.TXT /V" "wc -l big.txt")
 read -r t_compact _ peak_compact _ < <(measure_pair --runs 3 "'$wendimar' BIG.TXT /C" "wc -l big.txt")
 
