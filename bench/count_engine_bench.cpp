@@ -6,6 +6,7 @@
 #include <string>
 
 #include "wendimar/count_engine.h"
+#include "wendimar/special_list.h"
 
 namespace {
 
@@ -96,6 +97,18 @@ void BM_CountPlainPolled(benchmark::State& state) {
 void BM_CountTwoTabsPolled(benchmark::State& state) {
     CountText(state, Tabs::TwoALine, false, true);
 }
+// Walked chunk by chunk, as where the processor cannot list the special bytes per piece.
+void CountWalked(benchmark::State& state, Tabs tabs) {
+    wendimar::AllowSpecialLists(false);
+    CountText(state, tabs, false);
+    wendimar::AllowSpecialLists(true);
+}
+void BM_CountPlainTextWalked(benchmark::State& state) {
+    CountWalked(state, Tabs::None);
+}
+void BM_CountTwoTabsALineWalked(benchmark::State& state) {
+    CountWalked(state, Tabs::TwoALine);
+}
 
 } // namespace
 
@@ -107,4 +120,6 @@ BENCHMARK(BM_CountTwoTabsEvery5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CountVerbose)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CountPlainPolled)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CountTwoTabsPolled)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CountPlainTextWalked)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CountTwoTabsALineWalked)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

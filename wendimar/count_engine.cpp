@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "wendimar/chunk_mask.h"
+#include "wendimar/special_list.h"
 
 namespace wendimar {
 namespace {
@@ -25,9 +26,6 @@ inline std::uint64_t TabStep(std::uint64_t x, std::uint64_t width, std::uint64_t
     const std::uint64_t r = powerMask != 0 || width == 1 ? x & powerMask : x % width;
     return x + width - r + 2 * static_cast<std::uint64_t>(r == 1);
 }
-
-// The walk takes the data a piece of this many chunks at a time (their text masks stay near).
-constexpr std::size_t PieceChunks = 64;
 
 inline std::uint64_t CeilDiv(std::uint64_t a, std::uint64_t b) {
     return a / b + (a % b != 0);
@@ -226,6 +224,9 @@ bool CountEngine::Scan(const unsigned char* data, std::size_t size) {
     // Text bits of the chunks of the current piece: bit i of texts[c] is set when byte 64c + i
     // is neither below PlainFloor nor a space.
     std::uint64_t texts[PieceChunks];
+    // The places of the piece's special bytes, where the processor lists them.
+    std::uint16_t places[SpecialListRoom];
+    const bool listed = SpecialListsOn();
     // The blanks at the front of [from, to), also across chunks.
     const auto leadingBlanks = [&](std::size_t from, std::size_t to) {
         std::size_t at = from;
@@ -317,7 +318,13 @@ bool CountEngine::Scan(const unsigned char* data, std::size_t size) {
             }
             return true;
         };
-        for (std::size_t at = 0; at < pieceLength && stop == nullptr; at += ChunkBytes) {
+        if (listed) {
+            const std::size_t count = ListSpecials(piece, pieceLength, texts, places, pieceHigh);
+            for (std::size_t i = 0; i < count; ++i)
+                if (!countSpecial(places[i])) break;
+        }
+        for (std::size_t at = 0; !listed && at < pieceLength && stop == nullptr;
+             at += ChunkBytes) {
             const std::size_t length = std::min(ChunkBytes, pieceLength - at);
             const ChunkMask mask = length == ChunkBytes ? MaskOfChunk(piece + at)
                                                         : MaskOfPartChunk(piece + at, length);

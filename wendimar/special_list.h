@@ -1,0 +1,29 @@
+// The places of a piece's special bytes as one list, on processors that compress vectors
+// (AVX-512 VBMI2). The counting engine then walks one list per piece instead of one set of bits
+// per 64-byte chunk: a chunk's walk ends after a count of special bytes that varies at random
+// in a text with tabs, and the processor mispredicts that end about once a chunk.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace wendimar {
+
+// The most chunks of one piece, and the room its list needs: a list is written in whole
+// vectors of 32 places, so up to 31 places beyond its end are scratch.
+constexpr std::size_t PieceChunks = 64;
+constexpr std::size_t SpecialListRoom = PieceChunks * 64 + 32;
+
+// Whether ListSpecials may be called: the processor can, and nobody turned the lists off.
+bool SpecialListsOn();
+// Off, the engine walks the bits of each chunk, as on any other processor (for tests and
+// benchmarks; not safe to call while another thread counts).
+void AllowSpecialLists(bool allowed);
+
+// For the length bytes of piece (at most PieceChunks chunks): the places of its bytes below
+// PlainFloor in order, into places (SpecialListRoom of them); the text bits of chunk c,
+// ~(Special | Blanks), into texts[c]; high when some byte is 0x80 or above. Returns the count.
+std::size_t ListSpecials(const unsigned char* piece, std::size_t length, std::uint64_t* texts,
+                         std::uint16_t* places, bool& high);
+
+} // namespace wendimar
