@@ -259,9 +259,9 @@ bool CountEngine::Scan(const unsigned char* data, std::size_t size) {
     const std::uint64_t tabMask = FixedTabWidth != 0 ? FixedTabWidth - 1 : tabMask_;
     const unsigned char* stop = nullptr; // the line feed at which the poll asked to stop
     std::size_t done = 0;                // bytes of data counted
-    // A piece of the data at a time, chunk by chunk. A plain run is counted once, from one
-    // special byte to the next, even where it crosses chunk borders, which the text masks of
-    // the whole piece let the line-start blanks do.
+    // A piece of the data at a time: its special bytes from its list, or chunk by chunk. A
+    // plain run is counted once, from one special byte to the next, even where it crosses chunk
+    // borders, which the text masks of the whole piece let the line-start blanks do.
     while (done < size && stop == nullptr) {
         const unsigned char* const piece = data + done;
         const std::size_t pieceLength = std::min(size - done, PieceChunks * ChunkBytes);
@@ -322,16 +322,17 @@ bool CountEngine::Scan(const unsigned char* data, std::size_t size) {
             const std::size_t count = ListSpecials(piece, pieceLength, texts, places, pieceHigh);
             for (std::size_t i = 0; i < count; ++i)
                 if (!countSpecial(places[i])) break;
-        }
-        for (std::size_t at = 0; !listed && at < pieceLength && stop == nullptr;
-             at += ChunkBytes) {
-            const std::size_t length = std::min(ChunkBytes, pieceLength - at);
-            const ChunkMask mask = length == ChunkBytes ? MaskOfChunk(piece + at)
-                                                        : MaskOfPartChunk(piece + at, length);
-            texts[at / ChunkBytes] = ~(mask.Special | mask.Blanks);
-            pieceHigh |= mask.HighBits;
-            for (std::uint64_t special = mask.Special; special != 0; special &= special - 1)
-                if (!countSpecial(at + static_cast<std::size_t>(std::countr_zero(special)))) break;
+        } else {
+            for (std::size_t at = 0; at < pieceLength && stop == nullptr; at += ChunkBytes) {
+                const std::size_t length = std::min(ChunkBytes, pieceLength - at);
+                const ChunkMask mask = length == ChunkBytes ? MaskOfChunk(piece + at)
+                                                            : MaskOfPartChunk(piece + at, length);
+                texts[at / ChunkBytes] = ~(mask.Special | mask.Blanks);
+                pieceHigh |= mask.HighBits;
+                for (std::uint64_t special = mask.Special; special != 0; special &= special - 1)
+                    if (!countSpecial(at + static_cast<std::size_t>(std::countr_zero(special))))
+                        break;
+            }
         }
         if (stop != nullptr) {
             for (const unsigned char* p = piece; p < stop; ++p)
