@@ -10,18 +10,25 @@
 namespace wendimar {
 namespace {
 
+bool ProcessorCanList() {
 #if defined(PLATEN_SPECIAL_LISTS)
-const bool canList = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                     __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("popcnt");
+    // Asked on first use, after the start-up code, so the detection has surely run.
+    static const bool can = (__builtin_cpu_init(), __builtin_cpu_supports("avx512f") &&
+                                                       __builtin_cpu_supports("avx512bw") &&
+                                                       __builtin_cpu_supports("avx512vbmi2") &&
+                                                       __builtin_cpu_supports("popcnt"));
+    return can;
 #else
-const bool canList = false;
+    return false;
 #endif
+}
+
 bool listsAllowed = true;
 
 } // namespace
 
 bool SpecialListsOn() {
-    return canList && listsAllowed;
+    return listsAllowed && ProcessorCanList();
 }
 
 void AllowSpecialLists(bool allowed) {
