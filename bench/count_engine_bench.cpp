@@ -5,8 +5,8 @@
 #include <random>
 #include <string>
 
+#include "wendimar/control_list.h"
 #include "wendimar/count_engine.h"
-#include "wendimar/special_list.h"
 
 namespace {
 
@@ -97,11 +97,11 @@ void BM_CountPlainPolled(benchmark::State& state) {
 void BM_CountTwoTabsPolled(benchmark::State& state) {
     CountText(state, Tabs::TwoALine, false, true);
 }
-// Walked chunk by chunk, as where the processor cannot list the special bytes per piece.
+// Walked chunk by chunk, as where the processor cannot list the control bytes per piece.
 void CountWalked(benchmark::State& state, Tabs tabs) {
-    wendimar::AllowSpecialLists(false);
+    wendimar::AllowControlLists(false);
     CountText(state, tabs, false);
-    wendimar::AllowSpecialLists(true);
+    wendimar::AllowControlLists(true);
 }
 void BM_CountPlainTextWalked(benchmark::State& state) {
     CountWalked(state, Tabs::None);

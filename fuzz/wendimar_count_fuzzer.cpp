@@ -1,7 +1,7 @@
 // Wendimar's counting engine over arbitrary bytes: options and the block size come from the
 // first bytes, the rest is the file, fed in small blocks so that block borders get exercised.
 // Everything the report is made from must equal the byte-by-byte statement of the rules, with
-// the special bytes listed per piece and walked chunk by chunk, and also when the file is
+// the control bytes listed per piece and walked chunk by chunk, and also when the file is
 // counted in parts joined in order (their size comes from the first bytes too).
 #include <algorithm>
 #include <cstddef>
@@ -11,10 +11,10 @@
 
 #include "tests/unit/wendimar_parts_in_memory.h"
 #include "tests/unit/wendimar_reference_count.h"
+#include "wendimar/control_list.h"
 #include "wendimar/count_engine.h"
 #include "wendimar/file_report.h"
 #include "wendimar/page_list.h"
-#include "wendimar/special_list.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 4) return 0;
@@ -55,14 +55,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         !wendimar::reference::FirstRecordDifference(records, expectedRecords).empty())
         std::abort();
 
-    // Walked chunk by chunk, as on a processor that cannot list the special bytes per piece.
-    wendimar::AllowSpecialLists(false);
+    // Walked chunk by chunk, as on a processor that cannot list the control bytes per piece.
+    wendimar::AllowControlLists(false);
     wendimar::PageRecords walkedRecords;
     wendimar::CountEngine walked(run, walkedRecords);
     for (std::size_t at = 0; at < size; at += block)
         if (!walked.Feed(data + at, std::min(block, size - at))) std::abort();
     (void)walked.Finish();
-    wendimar::AllowSpecialLists(true);
+    wendimar::AllowControlLists(true);
     if (!wendimar::reference::FirstDifference(walked.State(), scan).empty()) std::abort();
 
     // In parts: each counted apart from its first line feed on, joined after its head.

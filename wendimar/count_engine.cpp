@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "wendimar/chunk_mask.h"
-#include "wendimar/special_list.h"
+#include "wendimar/control_list.h"
 
 namespace wendimar {
 namespace {
@@ -224,9 +224,9 @@ bool CountEngine::Scan(const unsigned char* data, std::size_t size) {
     // Text bits of the chunks of the current piece: bit i of texts[c] is set when byte 64c + i
     // is neither below PlainFloor nor a space.
     std::uint64_t texts[PieceChunks];
-    // The places of the piece's special bytes, where the processor lists them.
-    std::uint16_t places[SpecialListRoom];
-    const bool listed = SpecialListsOn();
+    // The places of the piece's control bytes, where the processor lists them.
+    std::uint16_t places[ControlListRoom];
+    const bool listed = ControlListsOn();
     // The blanks at the front of [from, to), also across chunks.
     const auto leadingBlanks = [&](std::size_t from, std::size_t to) {
         std::size_t at = from;
@@ -259,7 +259,7 @@ bool CountEngine::Scan(const unsigned char* data, std::size_t size) {
     const std::uint64_t tabMask = FixedTabWidth != 0 ? FixedTabWidth - 1 : tabMask_;
     const unsigned char* stop = nullptr; // the line feed at which the poll asked to stop
     std::size_t done = 0;                // bytes of data counted
-    // A piece of the data at a time: its special bytes from its list, or chunk by chunk. A
+    // A piece of the data at a time: its control bytes from its list, or chunk by chunk. A
     // plain run is counted once, from one special byte to the next, even where it crosses chunk
     // borders, which the text masks of the whole piece let the line-start blanks do.
     while (done < size && stop == nullptr) {
@@ -319,7 +319,8 @@ bool CountEngine::Scan(const unsigned char* data, std::size_t size) {
             return true;
         };
         if (listed) {
-            const std::size_t count = ListSpecials(piece, pieceLength, texts, places, pieceHigh);
+            const std::size_t count =
+                ListControlBytes(piece, pieceLength, texts, places, pieceHigh);
             for (std::size_t i = 0; i < count; ++i)
                 if (!countSpecial(places[i])) break;
         } else {

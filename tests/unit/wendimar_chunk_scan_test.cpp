@@ -1,11 +1,11 @@
 // The chunked scan of the counting engine against a plain byte-by-byte statement of the same
 // rules, over generated and random texts, block sizes, tab widths and page lengths; and the
-// chunk masks and the lists of special bytes against a byte-by-byte test.
+// chunk masks and the lists of control bytes against a byte-by-byte test.
 #include "tests/unit/wendimar_reference_count.h"
 #include "tests/unit/wendimar_test_texts.h"
 #include "wendimar/chunk_mask.h"
+#include "wendimar/control_list.h"
 #include "wendimar/count_engine.h"
-#include "wendimar/special_list.h"
 
 #include <gtest/gtest.h>
 
@@ -65,16 +65,16 @@ void ExpectSameCountOnce(const std::string& bytes, const RunState& options, std:
     EXPECT_EQ(reference::FirstRecordDifference(records, expectedRecords), "");
 }
 
-// The same with the special bytes listed per piece, where the processor can, and walked chunk
+// The same with the control bytes listed per piece, where the processor can, and walked chunk
 // by chunk.
 void ExpectSameCount(const std::string& bytes, const RunState& options, std::size_t block,
                      std::uint64_t stopAtLineFeed = 0) {
     for (const bool lists : {true, false}) {
-        SCOPED_TRACE(lists ? "special lists" : "chunk walk");
-        AllowSpecialLists(lists);
+        SCOPED_TRACE(lists ? "control lists" : "chunk walk");
+        AllowControlLists(lists);
         ExpectSameCountOnce(bytes, options, block, stopAtLineFeed);
     }
-    AllowSpecialLists(true);
+    AllowControlLists(true);
 }
 
 const std::vector<std::size_t> Blocks = {1, 7, 63, 64, 65, 1000, 32767, 1 << 20};
@@ -202,23 +202,23 @@ TEST(ChunkMask, BitsMatchEachByte) {
     }
 }
 
-TEST(SpecialList, PlacesAndBitsMatchEachByte) {
-    if (!SpecialListsOn()) GTEST_SKIP() << "this processor has no AVX-512 VBMI2: no lists to test";
+TEST(ControlList, PlacesAndBitsMatchEachByte) {
+    if (!ControlListsOn()) GTEST_SKIP() << "this processor has no AVX-512 VBMI2: no lists to test";
     std::mt19937 random(11);
     std::uniform_int_distribution<int> byte(0, 255), rare(0, 40);
-    // Pieces of every length around chunk borders, with few and with many special bytes (up to
+    // Pieces of every length around chunk borders, with few and with many control bytes (up to
     // all of them, which fills the list to its last place).
-    for (const std::size_t length : {std::size_t{0}, std::size_t{1}, std::size_t{31},
-                                     std::size_t{32}, std::size_t{63}, std::size_t{64},
-                                     std::size_t{65}, std::size_t{1000}, PieceChunks * ChunkBytes})
+    for (const std::size_t length :
+         {std::size_t{0}, std::size_t{1}, std::size_t{31}, std::size_t{32}, std::size_t{63},
+          std::size_t{64}, std::size_t{65}, std::size_t{1000}, PieceChunks * ChunkBytes})
         for (const int density : {0, 1, 10, 41}) {
             SCOPED_TRACE(std::to_string(length) + " bytes, density " + std::to_string(density));
-            std::vector<unsigned char> piece(length + 64, 0x09); // specials past the end
+            std::vector<unsigned char> piece(length + 64, 0x09); // control bytes past the end
             for (std::size_t i = 0; i < length; ++i) {
                 const int b = byte(random);
                 piece[i] = static_cast<unsigned char>(rare(random) < density ? b % PlainFloor
-                                                      : b < 128           ? 0x20 + b % 96
-                                                                           : b);
+                                                      : b < 128              ? 0x20 + b % 96
+                                                                             : b);
             }
             std::vector<std::uint16_t> expectedPlaces;
             std::vector<std::uint64_t> expectedTexts((length + ChunkBytes - 1) / ChunkBytes,
@@ -230,11 +230,11 @@ TEST(SpecialList, PlacesAndBitsMatchEachByte) {
                     expectedTexts[i / ChunkBytes] &= ~(std::uint64_t{1} << (i % ChunkBytes));
                 expectedHigh |= piece[i] >= 0x80;
             }
-            std::vector<std::uint16_t> places(SpecialListRoom);
+            std::vector<std::uint16_t> places(ControlListRoom);
             std::vector<std::uint64_t> texts(PieceChunks);
             bool high = !expectedHigh;
             const std::size_t count =
-                ListSpecials(piece.data(), length, texts.data(), places.data(), high);
+                ListControlBytes(piece.data(), length, texts.data(), places.data(), high);
             places.resize(count);
             texts.resize(expectedTexts.size());
             EXPECT_EQ(places, expectedPlaces);

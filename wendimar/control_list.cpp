@@ -1,17 +1,17 @@
-#include "wendimar/special_list.h"
+#include "wendimar/control_list.h"
 
 #include "wendimar/chunk_mask.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
-#define PLATEN_SPECIAL_LISTS 1
+#define PLATEN_CONTROL_LISTS 1
 #endif
 
 namespace wendimar {
 namespace {
 
 bool ProcessorCanList() {
-#if defined(PLATEN_SPECIAL_LISTS)
+#if defined(PLATEN_CONTROL_LISTS)
     // Asked on first use, after the start-up code, so the detection has surely run.
     static const bool can = (__builtin_cpu_init(), __builtin_cpu_supports("avx512f") &&
                                                        __builtin_cpu_supports("avx512bw") &&
@@ -27,18 +27,18 @@ bool listsAllowed = true;
 
 } // namespace
 
-bool SpecialListsOn() {
+bool ControlListsOn() {
     return listsAllowed && ProcessorCanList();
 }
 
-void AllowSpecialLists(bool allowed) {
+void AllowControlLists(bool allowed) {
     listsAllowed = allowed;
 }
 
-#if defined(PLATEN_SPECIAL_LISTS)
+#if defined(PLATEN_CONTROL_LISTS)
 __attribute__((target("avx512f,avx512bw,avx512vbmi2,popcnt"))) std::size_t
-ListSpecials(const unsigned char* piece, std::size_t length, std::uint64_t* texts,
-             std::uint16_t* places, bool& high) {
+ListControlBytes(const unsigned char* piece, std::size_t length, std::uint64_t* texts,
+                 std::uint16_t* places, bool& high) {
     const __m512i floor = _mm512_set1_epi8(static_cast<char>(PlainFloor));
     const __m512i space = _mm512_set1_epi8(0x20);
     // The places of the bytes of a chunk, its first half and its second, one per 16-bit lane.
@@ -53,13 +53,13 @@ ListSpecials(const unsigned char* piece, std::size_t length, std::uint64_t* text
         // A short last chunk is loaded masked: the bytes past it are not read.
         const __mmask64 inside = left >= ChunkBytes ? ~__mmask64{0} : (__mmask64{1} << left) - 1;
         const __m512i bytes = _mm512_maskz_loadu_epi8(inside, piece + at);
-        const __mmask64 special = _mm512_mask_cmplt_epu8_mask(inside, bytes, floor);
+        const __mmask64 controls = _mm512_mask_cmplt_epu8_mask(inside, bytes, floor);
         const __mmask64 blanks = _mm512_cmpeq_epi8_mask(bytes, space);
         highBits |= _mm512_movepi8_mask(bytes);
-        texts[at / ChunkBytes] = ~(special | blanks);
+        texts[at / ChunkBytes] = ~(controls | blanks);
         // Compressed in a register and stored whole: the lanes past the count are scratch.
-        const auto first = static_cast<__mmask32>(special);
-        const auto second = static_cast<__mmask32>(special >> 32);
+        const auto first = static_cast<__mmask32>(controls);
+        const auto second = static_cast<__mmask32>(controls >> 32);
         _mm512_storeu_si512(places + count, _mm512_maskz_compress_epi16(first, low));
         count += static_cast<std::size_t>(__builtin_popcount(first));
         _mm512_storeu_si512(places + count, _mm512_maskz_compress_epi16(second, highHalf));
@@ -71,10 +71,10 @@ ListSpecials(const unsigned char* piece, std::size_t length, std::uint64_t* text
     return count;
 }
 #else
-std::size_t ListSpecials(const unsigned char*, std::size_t, std::uint64_t*, std::uint16_t*,
-                         bool& high) {
+std::size_t ListControlBytes(const unsigned char*, std::size_t, std::uint64_t*, std::uint16_t*,
+                             bool& high) {
     high = false;
-    return 0; // never called: SpecialListsOn() is false
+    return 0; // never called: ControlListsOn() is false
 }
 #endif
 
